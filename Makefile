@@ -1,0 +1,45 @@
+# Two entry points: `make test` builds and runs every test, `make play` runs the game.
+BUILD     ?= build
+ASAN_BUILD ?= build-asan
+JOBS      ?= $(shell nproc)
+PACKAGES  := build-essential cmake ninja-build pkg-config python3 \
+             libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri \
+             libpng-dev libsqlite3-dev libcurl4-openssl-dev libjansson-dev \
+             libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
+
+.PHONY: deps configure build test test-asan play bench clean
+
+deps:
+	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	if [ -n "$$missing" ]; then \
+	  if [ "$$(id -u)" = 0 ]; then \
+	    echo "installing: $$missing"; \
+	    apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	  else \
+	    echo "missing packages; run: sudo apt-get install -y $$missing"; exit 1; \
+	  fi; \
+	fi
+
+configure: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build test-asan
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The engine tests again under AddressSanitizer and UBSan.
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRAWIN_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L engine
+
+play: build
+	$(BUILD)/platform/desktop/kestrawin
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

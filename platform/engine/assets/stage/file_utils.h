@@ -1,0 +1,41 @@
+// file_utils.h: finding and reading asset files, and the writable folder.
+// Holds: FileUtils — the package root (assets/), search paths appended after it in order,
+//        resolution of relative names, existence checks, whole-file reads, the writable
+//        folder (per-user on the desktop, a temporary folder in tests).
+// Depends on: the standard library only.
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stage {
+
+class FileUtils {
+ public:
+  static FileUtils* getInstance();
+
+  // The package root; search paths are relative to it unless absolute.
+  void setDefaultResourceRootPath(const std::string& root);
+  const std::string& getDefaultResourceRootPath() const;
+  void addSearchPath(const std::string& path);  // appended after the existing ones
+  void setSearchPaths(const std::vector<std::string>& paths);
+  const std::vector<std::string>& getSearchPaths() const;
+
+  // Absolute path of a relative name: first the root itself, then each search path in
+  // order; absolute names are returned when they exist. Empty when not found.
+  std::string fullPathForFilename(const std::string& name) const;
+  bool isFileExist(const std::string& name) const;
+  // Whole file; nullopt and one log line naming it when missing or unreadable.
+  std::optional<std::string> getStringFromFile(const std::string& name) const;
+
+  // Ends with '/'; created on first use.
+  std::string getWritablePath() const;
+  void setWritablePath(const std::string& dir);
+
+ private:
+  std::string root_;
+  std::vector<std::string> searchPaths_;
+  std::string writable_;
+};
+
+}  // namespace stage

@@ -1,0 +1,112 @@
+// director.h: the one director that runs scenes frame by frame.
+// Holds: Director — the running scene, replaceScene with a 0.5 s fade through black,
+//        the fixed frame interval, stopping and starting the frame loop, end(), and
+//        access to the view, scheduler, action manager, event dispatcher, texture cache
+//        and renderer. TransitionFade is the fade scene used for hand-overs.
+// Depends on: every other core header.
+#pragma once
+#include <functional>
+
+#include "stage/event.h"
+#include "stage/glview.h"
+#include "stage/scene.h"
+#include "stage/scheduler.h"
+#include "stage/texture.h"
+
+namespace stage {
+
+class Renderer;
+
+// Fades the outgoing scene out through a colour and the incoming one in. The incoming
+// scene enters at the start and gets onEnterTransitionDidFinish at the end; the outgoing
+// one gets onExitTransitionDidStart at the start and onExit at the end.
+class TransitionFade : public Scene {
+ public:
+  static TransitionFade* create(float duration, Scene* incoming, const Color3B& colour = Color3B::BLACK);
+  Scene* getInScene() const { return in_; }
+  float getDuration() const { return duration_; }
+  float getProgress() const;  // 0..1
+  // Opacity of the cover colour now: rises to 255 at the middle, falls to 0 at the end.
+  uint8_t getCoverOpacity() const;
+  const Color3B& getColour() const { return colour_; }
+  ~TransitionFade() override;
+  // Engine use (the director drives it).
+  void start(Scene* outgoing);
+  bool advance(float dt);  // returns true when finished
+  void finish();
+  Scene* getOutScene() const { return out_; }
+  void visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) override;
+
+ private:
+  TransitionFade() = default;
+  Scene* in_ = nullptr;
+  Scene* out_ = nullptr;
+  float duration_ = 0.5f, elapsed_ = 0;
+  Color3B colour_;
+};
+
+class Director {
+ public:
+  static Director* getInstance();
+  // Destroys the director's scenes and state (tests call it between cases).
+  static void reset();
+
+  void setOpenGLView(GLView* view);
+  GLView* getOpenGLView() const { return view_; }
+  void setRenderer(Renderer* r) { renderer_ = r; }
+  Renderer* getRenderer() const { return renderer_; }
+
+  void setAnimationInterval(double seconds) { interval_ = seconds; }
+  double getAnimationInterval() const { return interval_; }
+  void setDisplayStats(bool on) { stats_ = on; }
+  bool isDisplayStats() const { return stats_; }
+
+  void runWithScene(Scene* scene);
+  // Hands over on the next tick: the running scene (or its fade) is replaced.
+  void replaceScene(Scene* scene);
+  // The running screen; during a fade, the incoming scene.
+  Scene* getRunningScene() const;
+  TransitionFade* getTransition() const { return transition_; }
+  bool isInTransition() const { return transition_ != nullptr; }
+
+  // One frame of dt seconds: main-thread queue, scene hand-over, scheduler and actions,
+  // draw (when a renderer is set), autorelease pool. Does nothing while stopped.
+  void mainLoop(float dt);
+  void drawScene();
+  void stopAnimation() { animating_ = false; }
+  void startAnimation() { animating_ = true; }
+  bool isAnimating() const { return animating_; }
+  unsigned getTotalFrames() const { return frames_; }
+  // Ends the game: the host stops its loop when it sees this.
+  void end();
+  bool isEnded() const { return ended_; }
+
+  Size getWinSize() const;          // design size in points
+  Size getWinSizeInPixels() const;  // design size × content scale factor
+  Size getVisibleSize() const;
+  Vec2 getVisibleOrigin() const;
+  float getContentScaleFactor() const { return 1.0f; }
+
+  Scheduler* getScheduler() { return &scheduler_; }
+  ActionManager* getActionManager() { return &actions_; }
+  EventDispatcher* getEventDispatcher() { return &dispatcher_; }
+  TextureCache* getTextureCache() { return &textures_; }
+
+ private:
+  Director() = default;
+  void setNextScene();
+  GLView* view_ = nullptr;
+  Renderer* renderer_ = nullptr;
+  Scene* running_ = nullptr;
+  Scene* next_ = nullptr;
+  TransitionFade* transition_ = nullptr;
+  double interval_ = 1.0 / 60;
+  bool stats_ = true, animating_ = true, ended_ = false;
+  unsigned frames_ = 0;
+  Scheduler scheduler_;
+  ActionManager actions_;
+  EventDispatcher dispatcher_;
+  TextureCache textures_;
+};
+
+}  // namespace stage

@@ -1,0 +1,74 @@
+// scheduler.h: time-driven call-backs and the per-node action manager.
+// Holds: Scheduler (timers keyed by target and name, update call-backs, pausing by
+//        target, and a thread-safe queue of functions run on the main thread at the start
+//        of the next tick) and ActionManager (actions per target; actions of a target that
+//        is not running wait).
+// Depends on: node.h, action.h.
+#pragma once
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "stage/action.h"
+
+namespace stage {
+
+class Scheduler {
+ public:
+  using Func = std::function<void(float dt)>;
+  // Calls fn every `interval` seconds (0 = every tick), `repeat` + 1 times in all
+  // (repeat = UINT_MAX: forever), first after `delay`. Replaces a timer of the same key.
+  void schedule(Func fn, void* target, float interval, unsigned repeat, float delay, bool paused,
+                const std::string& key);
+  void unschedule(const std::string& key, void* target);
+  void unscheduleAllForTarget(void* target);
+  bool isScheduled(const std::string& key, void* target) const;
+  void pauseTarget(void* target);
+  void resumeTarget(void* target);
+  bool isTargetPaused(void* target) const;
+
+  // Any thread: fn runs on the main thread at the start of the next tick.
+  void performInMainThread(std::function<void()> fn);
+  // Drops every queued main-thread function of a group (see performInMainThread(group,..)).
+  void performInMainThread(const std::string& group, std::function<void()> fn);
+  void cancelMainThreadGroup(const std::string& group);
+
+  // Advances every timer and action by dt (main thread only).
+  void update(float dt);
+  float getTimeScale() const { return timeScale_; }
+  void setTimeScale(float s) { timeScale_ = s; }
+  ~Scheduler();
+
+ private:
+  struct Timer;
+  std::vector<Timer*> timers_;
+  bool updating_ = false;
+  float timeScale_ = 1;
+  mutable std::mutex queueMutex_;
+  std::vector<std::pair<std::string, std::function<void()>>> queue_;
+};
+
+class ActionManager {
+ public:
+  void addAction(Action* action, Node* target, bool paused);
+  void removeAllActionsFromTarget(Node* target);
+  void removeAction(Action* action);
+  void removeActionByTag(int tag, Node* target);
+  void removeAllActionsByTag(int tag, Node* target);
+  Action* getActionByTag(int tag, const Node* target) const;
+  size_t getNumberOfRunningActionsInTarget(const Node* target) const;
+  void pauseTarget(Node* target);
+  void resumeTarget(Node* target);
+  // Steps every unpaused action; safe against actions added or removed by call-backs.
+  void update(float dt);
+  ~ActionManager();
+
+ private:
+  struct Entry;
+  std::vector<Entry*> entries_;
+  Entry* find(const Node* target) const;
+  bool updating_ = false;
+};
+
+}  // namespace stage

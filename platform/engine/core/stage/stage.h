@@ -1,0 +1,18 @@
+// stage.h: the whole core of the engine in one include.
+#pragma once
+#include "stage/action.h"
+#include "stage/director.h"
+#include "stage/draw.h"
+#include "stage/event.h"
+#include "stage/glview.h"
+#include "stage/log.h"
+#include "stage/menu.h"
+#include "stage/node.h"
+#include "stage/ref.h"
+#include "stage/renderer.h"
+#include "stage/scene.h"
+#include "stage/scheduler.h"
+#include "stage/shader.h"
+#include "stage/sprite.h"
+#include "stage/texture.h"
+#include "stage/types.h"

@@ -1,0 +1,85 @@
+// texture.h: images held for drawing, and the cache that shares them by path.
+// Holds: Texture2D (RGBA pixels, premultiplied alpha, plus an opaque GPU handle that the
+//        renderer fills), TextureCache (keyed by resolved path), Animation (frames + delay).
+// Depends on: ref.h, types.h. PNG decoding and file lookup live in the assets library,
+//        which defines TextureCache::addImage; the core never touches files.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "stage/ref.h"
+#include "stage/types.h"
+
+namespace stage {
+
+// What a renderer keeps per texture (a GL name, say); destroyed with the texture.
+struct GpuResource {
+  virtual ~GpuResource() = default;
+};
+
+class Texture2D : public Ref {
+ public:
+  // Pixels are RGBA8, rows top-to-bottom as in the image file,
+  // alpha premultiplied into the colour channels.
+  static Texture2D* create(int width, int height, std::vector<uint8_t> rgbaPremultiplied);  // autoreleased
+  static Texture2D* createSolid(int width, int height, Color4B colour);                      // autoreleased
+  int getPixelsWide() const { return width_; }
+  int getPixelsHigh() const { return height_; }
+  Size getContentSize() const { return Size(float(width_), float(height_)); }
+  const std::vector<uint8_t>& getPixels() const { return pixels_; }
+  // Replaces the pixels (same or new size); the renderer re-uploads.
+  void setPixels(int width, int height, std::vector<uint8_t> rgbaPremultiplied);
+  unsigned getVersion() const { return version_; }  // bumps on every setPixels
+  const std::string& getPath() const { return path_; }
+  void setPath(const std::string& p) { path_ = p; }
+
+  std::unique_ptr<GpuResource> gpu;  // owned by the renderer's upload
+
+ private:
+  Texture2D() = default;
+  int width_ = 0, height_ = 0;
+  std::vector<uint8_t> pixels_;
+  unsigned version_ = 0;
+  std::string path_;
+};
+
+class TextureCache {
+ public:
+  // Resolves `path` through the search paths, decodes and caches it; null (with one
+  // log line naming the file) when it is missing or cannot be decoded.
+  // Defined in the assets library.
+  Texture2D* addImage(const std::string& path);
+  // Caches a texture under a key (a resolved path), replacing any earlier one.
+  void addTexture(const std::string& key, Texture2D* texture);
+  Texture2D* getTextureForKey(const std::string& key) const;  // key as given or resolved
+  void removeTextureForKey(const std::string& key);
+  void removeAllTextures();
+  void removeUnusedTextures();  // drops textures that only the cache holds
+  size_t size() const { return textures_.size(); }
+  ~TextureCache();
+
+ private:
+  std::map<std::string, Texture2D*> textures_;
+};
+
+// A frame animation: textures shown in turn, `delay` seconds each, played `loops` times.
+class Animation : public Ref {
+ public:
+  static Animation* create(std::vector<Texture2D*> frames, float delay, unsigned loops = 1);
+  ~Animation() override;
+  const std::vector<Texture2D*>& getFrames() const { return frames_; }
+  float getDelayPerUnit() const { return delay_; }
+  unsigned getLoops() const { return loops_; }
+  float getDuration() const { return delay_ * float(frames_.size()) * float(loops_); }
+
+ private:
+  Animation() = default;
+  std::vector<Texture2D*> frames_;
+  float delay_ = 0;
+  unsigned loops_ = 1;
+};
+
+}  // namespace stage
