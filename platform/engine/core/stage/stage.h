@@ -1,6 +1,7 @@
 // stage.h: the whole core of the engine in one include.
 #pragma once
 #include "stage/action.h"
+#include "stage/application.h"
 #include "stage/director.h"
 #include "stage/draw.h"
 #include "stage/event.h"
