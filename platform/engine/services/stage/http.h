@@ -49,6 +49,12 @@ class HttpClient {
   // Queues the request. Addresses other than http:// and https:// (and empty ones)
   // fail at once: the completion arrives on the next tick with code 0 and no traffic.
   void send(const HttpRequest& request);
+
+ private:
+  HttpClient();
+  ~HttpClient();
+  struct State;
+  std::unique_ptr<State> state_;
 };
 
 }  // namespace stage

@@ -1,8 +1,19 @@
 // user_default.h: the key-value store (one SQLite file in the writable folder).
 // Holds: UserDefault — typed get with a default and set for bool, int, float, double and
 //        string. Every write is durable at once; safe to call from several threads.
+//        A corrupt or unreadable file is set aside as "<file>.corrupt-<n>" and replaced by
+//        an empty store (one log line); the game goes on with the defaults.
+// Reading a key as another type than it was written as:
+//   bool   from a number: non-zero is true; from text: "true"/"1" and "false"/"0".
+//   int    from a real: truncated toward zero; from text: the whole text as a decimal
+//          integer. Out of int's range or unparsable: the default.
+//   float, double  from an integer: converted; from text: the whole text as a number.
+//   string from a bool or int: decimal ("1", "0", "42"); from a float or double: the
+//          shortest text that reads back exactly.
+//   Anything that cannot be read as the asked type gives the default.
 // Depends on: SQLite (in the .cpp only).
 #pragma once
+#include <memory>
 #include <string>
 
 namespace stage {
@@ -29,6 +40,12 @@ class UserDefault {
   bool hasKey(const char* key);
   void deleteValueForKey(const char* key);
   const std::string& getPath() const;
+
+ private:
+  explicit UserDefault(const std::string& databasePath);
+  ~UserDefault();
+  struct File;
+  std::unique_ptr<File> file_;
 };
 
 }  // namespace stage

@@ -1,0 +1,72 @@
+// host.cpp: the desktop side of the host hooks.
+// Holds: the record of opened addresses, the installable URL opener and exit handler.
+//        Addresses are only logged, recorded and handed to an installed opener; nothing
+//        here starts a process or a shell.
+// Depends on: stage/host.h, the core log.
+#include "stage/host.h"
+
+#include <cstdlib>
+#include <mutex>
+
+#include "stage/log.h"
+
+namespace stage::host {
+namespace {
+
+struct HostState {
+  std::mutex mutex;
+  std::vector<std::string> opened;
+  std::function<void(const std::string&)> opener;
+  std::function<void()> exitHandler;
+};
+
+HostState& state() {
+  static HostState shared;
+  return shared;
+}
+
+}  // namespace
+
+void openURL(const std::string& url) {
+  std::function<void(const std::string&)> opener;
+  {
+    std::lock_guard lock(state().mutex);
+    state().opened.push_back(url);
+    opener = state().opener;
+  }
+  STAGE_LOG("open URL: %s", url.c_str());
+  if (opener) opener(url);
+}
+
+const std::vector<std::string>& openedURLs() { return state().opened; }
+
+void clearOpenedURLs() {
+  std::lock_guard lock(state().mutex);
+  state().opened.clear();
+}
+
+void setURLOpener(std::function<void(const std::string&)> opener) {
+  std::lock_guard lock(state().mutex);
+  state().opener = std::move(opener);
+}
+
+void setExitHandler(std::function<void()> handler) {
+  std::lock_guard lock(state().mutex);
+  state().exitHandler = std::move(handler);
+}
+
+void exitProcess() {
+  std::function<void()> handler;
+  {
+    std::lock_guard lock(state().mutex);
+    handler = state().exitHandler;
+  }
+  STAGE_LOG("exit process");
+  if (handler) {
+    handler();
+    return;
+  }
+  std::exit(0);
+}
+
+}  // namespace stage::host

@@ -1,0 +1,79 @@
+// stored_value.cpp: conversions of stored values to the asked type (see stored_value.h).
+// Depends on: stored_value.h, <charconv>.
+#include "stored_value.h"
+
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+
+namespace stage::detail {
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  const char* space = " \t\r\n";
+  size_t first = text.find_first_not_of(space);
+  if (first == std::string_view::npos) return {};
+  size_t last = text.find_last_not_of(space);
+  return text.substr(first, last - first + 1);
+}
+
+template <class Number>
+std::optional<Number> parseWhole(const std::string& raw) {
+  std::string_view text = trimmed(raw);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  Number number{};
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return number;
+}
+
+std::optional<int> intInRange(long long number) {
+  if (number < INT_MIN || number > INT_MAX) return std::nullopt;
+  return static_cast<int>(number);
+}
+
+}  // namespace
+
+std::optional<bool> readAsBool(const StoredValue& value) {
+  if (auto* integer = std::get_if<long long>(&value)) return *integer != 0;
+  if (auto* real = std::get_if<double>(&value)) return *real != 0;
+  if (auto* text = std::get_if<std::string>(&value)) {
+    std::string_view word = trimmed(*text);
+    if (word == "true" || word == "1") return true;
+    if (word == "false" || word == "0") return false;
+  }
+  return std::nullopt;
+}
+
+std::optional<int> readAsInt(const StoredValue& value) {
+  if (auto* integer = std::get_if<long long>(&value)) return intInRange(*integer);
+  if (auto* real = std::get_if<double>(&value)) {
+    if (!std::isfinite(*real) || *real <= INT_MIN - 1.0 || *real >= INT_MAX + 1.0) return std::nullopt;
+    return static_cast<int>(*real);
+  }
+  if (auto* text = std::get_if<std::string>(&value)) {
+    if (auto number = parseWhole<long long>(*text)) return intInRange(*number);
+  }
+  return std::nullopt;
+}
+
+std::optional<double> readAsDouble(const StoredValue& value) {
+  if (auto* integer = std::get_if<long long>(&value)) return static_cast<double>(*integer);
+  if (auto* real = std::get_if<double>(&value)) return *real;
+  if (auto* text = std::get_if<std::string>(&value)) return parseWhole<double>(*text);
+  return std::nullopt;
+}
+
+std::optional<std::string> readAsString(const StoredValue& value) {
+  if (auto* text = std::get_if<std::string>(&value)) return *text;
+  if (auto* integer = std::get_if<long long>(&value)) return std::to_string(*integer);
+  if (auto* real = std::get_if<double>(&value)) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *real);
+    if (error == std::errc()) return std::string(buffer, end);
+  }
+  return std::nullopt;
+}
+
+}  // namespace stage::detail

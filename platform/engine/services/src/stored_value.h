@@ -1,0 +1,27 @@
+// stored_value.h: a value as the key-value store keeps it, and its reading as each type.
+// Holds: StoredValue (nothing, integer, real or text) and the conversions used when a
+//        key is read as another type than it was written as.
+// Depends on: the standard library only.
+#pragma once
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace stage::detail {
+
+// Booleans and integers are kept as integers, floats and doubles as reals, strings as text.
+using StoredValue = std::variant<std::monostate, long long, double, std::string>;
+
+// Each returns nullopt when the value cannot be read as the asked type; the caller then
+// hands back its default.
+//   bool:   integer or real, non-zero is true; text "true"/"1" or "false"/"0".
+//   int:    integer within int's range; a finite real within range, truncated toward
+//           zero; text that is wholly a decimal integer within range.
+//   double: integer or real; text that is wholly a decimal number.
+//   string: text as is; an integer in decimal; a real in its shortest exact form.
+std::optional<bool> readAsBool(const StoredValue& value);
+std::optional<int> readAsInt(const StoredValue& value);
+std::optional<double> readAsDouble(const StoredValue& value);
+std::optional<std::string> readAsString(const StoredValue& value);
+
+}  // namespace stage::detail
