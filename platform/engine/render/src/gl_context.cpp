@@ -1,0 +1,93 @@
+// gl_context.cpp: SDL2 window/offscreen surface and GL ES 2 context creation.
+// Depends on: stage/gl_context.h, gl_resources.h (context generation), SDL2, stage/log.h.
+#include "stage/gl_context.h"
+
+#include <SDL2/SDL.h>
+
+#include "gl_resources.h"
+#include "stage/glview.h"
+#include "stage/log.h"
+
+namespace stage {
+
+namespace {
+
+void requestAttributes() {
+  GLContextAttrs attrs = GLView::getGLContextAttrs();
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, attrs.redBits);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, attrs.greenBits);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, attrs.blueBits);
+  SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, attrs.alphaBits);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, attrs.depthBits);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, attrs.stencilBits);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+// Starts SDL's video on the driver asked for (null: SDL's own choice, which the
+// SDL_VIDEODRIVER variable may steer).
+bool startVideo(const char* driver, std::string& error) {
+  if (driver) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+  error = SDL_GetError();
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string* error) {
+  const char* forced = SDL_getenv("SDL_VIDEODRIVER");
+  bool offscreen = options.headless || (forced && SDL_strcmp(forced, "offscreen") == 0);
+  std::string why;
+  if (!offscreen) {
+    if (auto ctx = open(options, nullptr, why)) return ctx;
+    STAGE_LOG("no display (%s): running on the offscreen driver", why.c_str());
+  }
+  if (auto ctx = open(options, "offscreen", why)) return ctx;
+  if (error) *error = why;
+  return nullptr;
+}
+
+std::unique_ptr<GLContext> GLContext::open(const Options& options, const char* driver, std::string& error) {
+  if (!startVideo(driver, error)) return nullptr;
+  std::unique_ptr<GLContext> ctx(new GLContext());
+  ctx->offscreen_ = driver != nullptr;
+  requestAttributes();
+  Uint32 flags = SDL_WINDOW_OPENGL | (options.resizable ? SDL_WINDOW_RESIZABLE : 0) |
+                 (ctx->offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_ALLOW_HIGHDPI;
+  ctx->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  options.width, options.height, flags);
+  if (ctx->window_) ctx->context_ = SDL_GL_CreateContext(ctx->window_);
+  if (!ctx->context_) {
+    error = std::string(ctx->window_ ? "GL ES 2 context: " : "window: ") + SDL_GetError();
+    return nullptr;  // the destructor closes what was opened
+  }
+  SDL_GL_MakeCurrent(ctx->window_, ctx->context_);
+  if (!ctx->offscreen_) SDL_GL_SetSwapInterval(0);  // the host paces frames itself
+  ctx->generation_ = render::nextContextGeneration();
+  render::setLiveContextGeneration(ctx->generation_);
+  return ctx;
+}
+
+GLContext::~GLContext() {
+  if (render::liveContextGeneration() == generation_) render::setLiveContextGeneration(0);
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void GLContext::drawableSize(int* width, int* height) const { SDL_GL_GetDrawableSize(window_, width, height); }
+
+void GLContext::makeCurrent() {
+  SDL_GL_MakeCurrent(window_, context_);
+  render::setLiveContextGeneration(generation_);
+}
+
+void GLContext::swap() {
+  if (!offscreen_) SDL_GL_SwapWindow(window_);
+}
+
+}  // namespace stage

@@ -1,0 +1,196 @@
+// gl_resources.cpp: creating, refreshing and deleting the renderer's GL objects.
+// Depends on: gl_resources.h, stage/log.h.
+#include "gl_resources.h"
+
+#include <vector>
+
+#include "stage/log.h"
+
+namespace stage::render {
+
+namespace {
+unsigned liveGeneration = 0;
+unsigned lastGeneration = 0;
+
+GLuint compileShader(GLenum kind, const std::string& source, std::string& log) {
+  GLuint shader = glCreateShader(kind);
+  const char* text = source.c_str();
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok) return shader;
+  char buffer[1024] = {};
+  glGetShaderInfoLog(shader, sizeof buffer - 1, nullptr, buffer);
+  log += (kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ");
+  log += buffer;
+  glDeleteShader(shader);
+  return 0;
+}
+
+// GLSL ES fragment shaders must name a default float precision; files written for the
+// engine often leave it out, so give them mediump (after a #version line if any).
+std::string withDefaultPrecision(const std::string& source) {
+  if (source.find("precision") != std::string::npos) return source;
+  const std::string line = "precision mediump float;\n";
+  size_t start = source.find_first_not_of(" \t\r\n");
+  if (start != std::string::npos && source.compare(start, 8, "#version") == 0) {
+    size_t eol = source.find('\n', start);
+    if (eol == std::string::npos) return source + "\n" + line;
+    return source.substr(0, eol + 1) + line + source.substr(eol + 1);
+  }
+  return line + source;
+}
+
+}  // namespace
+
+unsigned liveContextGeneration() { return liveGeneration; }
+void setLiveContextGeneration(unsigned generation) { liveGeneration = generation; }
+unsigned nextContextGeneration() { return ++lastGeneration; }
+
+GLTexture::~GLTexture() {
+  if (live() && name) glDeleteTextures(1, &name);
+}
+
+GLProgram::~GLProgram() {
+  if (live() && name) glDeleteProgram(name);
+}
+
+GLint GLProgram::uniformLocation(const std::string& uniform) {
+  auto it = uniformLocations.find(uniform);
+  if (it != uniformLocations.end()) return it->second;
+  GLint location = glGetUniformLocation(name, uniform.c_str());
+  uniformLocations.emplace(uniform, location);
+  return location;
+}
+
+GLTarget::~GLTarget() {
+  if (!live()) return;
+  if (framebuffer) glDeleteFramebuffers(1, &framebuffer);
+  if (texture) glDeleteTextures(1, &texture);
+}
+
+GLuint ensureTexture(Texture2D& texture) {
+  auto* gl = dynamic_cast<GLTexture*>(texture.gpu.get());
+  if (gl && gl->live() && gl->version == texture.getVersion()) return gl->name;
+
+  int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+  if (w <= 0 || h <= 0 || texture.getPixels().size() != size_t(w) * size_t(h) * 4) {
+    if (!gl || gl->version != texture.getVersion() || !gl->live()) {
+      STAGE_WARN("texture '%s' has %zu bytes for %d x %d pixels; not drawn", texture.getPath().c_str(),
+                 texture.getPixels().size(), w, h);
+      auto empty = std::make_unique<GLTexture>();
+      empty->version = texture.getVersion();
+      texture.gpu = std::move(empty);
+    }
+    return 0;
+  }
+  if (!gl || !gl->live()) {
+    auto fresh = std::make_unique<GLTexture>();
+    gl = fresh.get();
+    texture.gpu = std::move(fresh);
+  }
+  if (!gl->name) {
+    glGenTextures(1, &gl->name);
+    glBindTexture(GL_TEXTURE_2D, gl->name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  } else {
+    glBindTexture(GL_TEXTURE_2D, gl->name);
+  }
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.getPixels().data());
+  gl->version = texture.getVersion();
+  if (glGetError() != GL_NO_ERROR) STAGE_WARN("texture '%s' (%d x %d) failed to upload", texture.getPath().c_str(), w, h);
+  return gl->name;
+}
+
+GLProgram* ensureProgram(ShaderProgram& program) {
+  auto* gl = dynamic_cast<GLProgram*>(program.gpu.get());
+  if (gl && gl->live()) return gl->failed ? nullptr : gl;
+
+  auto fresh = std::make_unique<GLProgram>();
+  gl = fresh.get();
+  program.gpu = std::move(fresh);
+  std::string log;
+  GLuint vs = compileShader(GL_VERTEX_SHADER, program.vertexSource(), log);
+  GLuint fs = compileShader(GL_FRAGMENT_SHADER, withDefaultPrecision(program.fragmentSource()), log);
+  if (vs && fs) {
+    GLuint name = glCreateProgram();
+    glAttachShader(name, vs);
+    glAttachShader(name, fs);
+    for (const auto& [attribute, location] : program.getAttribLocations())
+      glBindAttribLocation(name, GLuint(location), attribute.c_str());
+    glLinkProgram(name);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(name, GL_LINK_STATUS, &ok);
+    if (ok) {
+      gl->name = name;
+    } else {
+      char buffer[1024] = {};
+      glGetProgramInfoLog(name, sizeof buffer - 1, nullptr, buffer);
+      log += "link: ";
+      log += buffer;
+      glDeleteProgram(name);
+    }
+  }
+  if (vs) glDeleteShader(vs);
+  if (fs) glDeleteShader(fs);
+  if (!gl->name) {
+    gl->failed = true;
+    program.compileLog = log;
+    STAGE_WARN("shader program failed to build, drawing with the standard program: %s", log.c_str());
+    return nullptr;
+  }
+  program.compileLog.clear();
+  gl->sampler = glGetUniformLocation(gl->name, "CC_Texture0");
+  return gl;
+}
+
+GLTarget* ensureTarget(RenderTexture& target) {
+  auto* gl = dynamic_cast<GLTarget*>(target.gpu.get());
+  int w = target.getPixelsWide(), h = target.getPixelsHigh();
+  if (gl && gl->live() && gl->width == w && gl->height == h) return gl->framebuffer ? gl : nullptr;
+
+  auto fresh = std::make_unique<GLTarget>();
+  gl = fresh.get();
+  target.gpu = std::move(fresh);
+  gl->width = w;
+  gl->height = h;
+  if (w <= 0 || h <= 0) {
+    STAGE_WARN("render texture of %d x %d pixels cannot be drawn into", w, h);
+    return nullptr;
+  }
+  GLint previousFramebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFramebuffer);
+  glGenTextures(1, &gl->texture);
+  glBindTexture(GL_TEXTURE_2D, gl->texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glGenFramebuffers(1, &gl->framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->texture, 0);
+  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (complete) {
+    glViewport(0, 0, w, h);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previousFramebuffer));
+  if (!complete) {
+    STAGE_WARN("render texture of %d x %d pixels: framebuffer incomplete", w, h);
+    glDeleteFramebuffers(1, &gl->framebuffer);
+    glDeleteTextures(1, &gl->texture);
+    gl->framebuffer = gl->texture = 0;
+    return nullptr;
+  }
+  return gl;
+}
+
+}  // namespace stage::render

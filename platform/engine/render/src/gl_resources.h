@@ -1,0 +1,60 @@
+// gl_resources.h: the GL objects the renderer hangs on textures, programs and targets.
+// Holds: the live-context generation (GL names are only deleted in the context that made
+//        them), GLTexture (uploaded Texture2D), GLProgram (linked ShaderProgram with its
+//        uniform locations), GLTarget (framebuffer + colour texture of a RenderTexture),
+//        and the functions that create or refresh them on first use.
+// Depends on: GLES2, stage/texture.h, stage/shader.h, stage/draw.h.
+#pragma once
+#include <GLES2/gl2.h>
+
+#include <map>
+#include <string>
+
+#include "stage/renderer.h"  // before draw.h: sprite.h uses Quad
+#include "stage/draw.h"
+#include "stage/shader.h"
+#include "stage/texture.h"
+
+namespace stage::render {
+
+// 0 while no context lives; a new number for every context created.
+unsigned liveContextGeneration();
+void setLiveContextGeneration(unsigned generation);
+unsigned nextContextGeneration();
+
+struct GLObject : GpuResource {
+  unsigned generation = liveContextGeneration();
+  bool live() const { return generation != 0 && generation == liveContextGeneration(); }
+};
+
+struct GLTexture : GLObject {
+  GLuint name = 0;
+  unsigned version = 0;
+  ~GLTexture() override;
+};
+
+struct GLProgram : GLObject {
+  GLuint name = 0;
+  bool failed = false;  // compile or link failed once: drawn with the standard program
+  GLint sampler = -1;
+  std::map<std::string, GLint> uniformLocations;
+  GLint uniformLocation(const std::string& uniform);
+  ~GLProgram() override;
+};
+
+struct GLTarget : GLObject {
+  GLuint framebuffer = 0, texture = 0;
+  int width = 0, height = 0;
+  ~GLTarget() override;
+};
+
+// The GL texture of `texture`, uploaded or re-uploaded when its pixels changed;
+// 0 (with one log line) when its pixels do not match its size.
+GLuint ensureTexture(Texture2D& texture);
+// The linked program, compiled on first use; null when it fails to build (its
+// compileLog then says why).
+GLProgram* ensureProgram(ShaderProgram& program);
+// The framebuffer of a render texture, created (cleared to transparent) on first use.
+GLTarget* ensureTarget(RenderTexture& target);
+
+}  // namespace stage::render

@@ -1,0 +1,141 @@
+// render_queue.cpp: recording commands and building the ordered plan (no GL here).
+// Depends on: stage/render_queue.h.
+#include "stage/render_queue.h"
+
+#include <algorithm>
+
+namespace stage::render {
+
+RenderQueue::RenderQueue() { reset(); }
+
+void RenderQueue::reset() {
+  groups_.clear();
+  groups_.emplace_back();
+  open_.clear();
+  vertices_.clear();
+  customs_.clear();
+  keepAlive_.clear();
+}
+
+bool RenderQueue::empty() const {
+  return std::all_of(groups_.begin(), groups_.end(), [](const Group& g) { return g.commands.empty(); }) &&
+         groups_.size() == 1;
+}
+
+void RenderQueue::addDraw(float globalZ, const DrawState& state, const Vertex* vertices, size_t count) {
+  if (count == 0) return;
+  Command c{Command::Kind::Draw, globalZ, state, vertices_.size(), count, 0};
+  vertices_.insert(vertices_.end(), vertices, vertices + count);
+  if (state.texture) keepAlive_.emplace_back(state.texture);
+  if (state.program) keepAlive_.emplace_back(state.program);
+  current().commands.push_back(c);
+}
+
+void RenderQueue::addQuads(float globalZ, Texture2D* texture, const Quad* quads, size_t count, BlendFunc blend,
+                           ShaderProgram* program) {
+  static_assert(sizeof(Quad) == 4 * sizeof(Vertex), "a quad is four vertices in a row");
+  DrawState state{Primitive::Quads, texture, program, blend, mask_};
+  addDraw(globalZ, state, reinterpret_cast<const Vertex*>(quads), count * 4);
+}
+
+void RenderQueue::addTriangles(float globalZ, const Vertex* vertices, size_t count, BlendFunc blend) {
+  DrawState state{Primitive::Triangles, nullptr, nullptr, blend, mask_};
+  addDraw(globalZ, state, vertices, count - count % 3);
+}
+
+void RenderQueue::addCustom(float globalZ, std::function<void()> fn) {
+  if (!fn) return;
+  Command c{Command::Kind::Custom, globalZ, {}, 0, 0, customs_.size()};
+  customs_.push_back(std::move(fn));
+  current().commands.push_back(c);
+}
+
+void RenderQueue::beginTarget(RenderTexture* target, bool clear, Color4F clearColour) {
+  Group& parent = current();
+  float z = parent.commands.empty() ? 0.0f : parent.commands.back().z;
+  size_t index = groups_.size();
+  parent.commands.push_back(Command{Command::Kind::Group, z, {}, 0, 0, index});
+  Group g;
+  g.target.reset(target);
+  g.clear = clear;
+  g.clearColour = clearColour;
+  groups_.push_back(std::move(g));  // `parent` is not used past this point
+  open_.push_back(index);
+}
+
+bool RenderQueue::endTarget() {
+  if (open_.empty()) return false;
+  open_.pop_back();
+  return true;
+}
+
+RenderPlan RenderQueue::takePlan(Size screenProjection) {
+  RenderPlan plan;
+  emitGroup(0, screenProjection, plan);
+  plan.keepAlive = std::move(keepAlive_);
+  std::vector<std::pair<RefPtr<RenderTexture>, bool>> stillOpen;
+  for (size_t g : open_) stillOpen.emplace_back(groups_[g].target, false);
+  reset();
+  for (auto& [target, clear] : stillOpen) beginTarget(target.get(), clear, {});
+  return plan;
+}
+
+namespace {
+
+GpuVertex toClip(const Vertex& v, Size projection) {
+  GpuVertex out;
+  out.x = projection.width > 0 ? v.pos.x * 2.0f / projection.width - 1.0f : 0.0f;
+  out.y = projection.height > 0 ? v.pos.y * 2.0f / projection.height - 1.0f : 0.0f;
+  out.colour = v.colour;
+  out.u = v.u;
+  out.v = v.v;
+  return out;
+}
+
+}  // namespace
+
+void RenderQueue::emitGroup(size_t index, Size screenProjection, RenderPlan& plan) {
+  const Group& group = groups_[index];
+  RenderTexture* target = group.target.get();
+  Size projection = target ? Size(float(target->getPixelsWide()), float(target->getPixelsHigh())) : screenProjection;
+  auto bindThisTarget = [&](bool clear) {
+    plan.ops.push_back({RenderPlan::Op::Kind::BindTarget, plan.targets.size()});
+    plan.targets.push_back({target, clear, group.clearColour});
+    if (target) plan.keepAlive.emplace_back(target);
+  };
+  bindThisTarget(group.clear);
+
+  std::vector<const Command*> sorted;
+  sorted.reserve(group.commands.size());
+  for (const Command& c : group.commands) sorted.push_back(&c);
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Command* a, const Command* b) { return a->z < b->z; });
+
+  bool batchOpen = false;  // the last op is a batch that the next draw may extend
+  for (const Command* c : sorted) {
+    switch (c->kind) {
+      case Command::Kind::Draw: {
+        if (batchOpen && plan.batches.back().state == c->state) {
+          plan.batches.back().vertexCount += c->vertexCount;
+        } else {
+          plan.ops.push_back({RenderPlan::Op::Kind::Batch, plan.batches.size()});
+          plan.batches.push_back({c->state, plan.vertices.size(), c->vertexCount});
+          batchOpen = true;
+        }
+        for (size_t i = 0; i < c->vertexCount; ++i) plan.vertices.push_back(toClip(vertices_[c->firstVertex + i], projection));
+        break;
+      }
+      case Command::Kind::Custom:
+        plan.ops.push_back({RenderPlan::Op::Kind::Custom, plan.customs.size()});
+        plan.customs.push_back({std::move(customs_[c->index])});
+        batchOpen = false;
+        break;
+      case Command::Kind::Group:
+        emitGroup(c->index, screenProjection, plan);
+        bindThisTarget(false);  // back to this group's target
+        batchOpen = false;
+        break;
+    }
+  }
+}
+
+}  // namespace stage::render

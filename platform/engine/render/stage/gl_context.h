@@ -1,0 +1,47 @@
+// gl_context.h: the window (or off-screen surface) and its GL ES 2 context.
+// Holds: GLContext — created through SDL2 with the attributes of GLView::getGLContextAttrs()
+//        (colour, depth and stencil bits), in a window on a desktop or through SDL's
+//        "offscreen" video driver with Mesa's software GL when headless or when no display
+//        can be opened; the same code path for both. Drawable size, swap, and the window
+//        for the desktop host's event loop.
+// Depends on: SDL2, stage/glview.h.
+#pragma once
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace stage {
+
+class GLContext {
+ public:
+  struct Options {
+    int width = 960, height = 640;  // pixels
+    bool headless = false;          // offscreen driver, no window shown
+    bool resizable = true;
+    std::string title = "Kestrawin";
+  };
+  // Null, with the reason in `error`, when neither a window nor an offscreen surface
+  // can be made.
+  static std::unique_ptr<GLContext> create(const Options& options, std::string* error = nullptr);
+  ~GLContext();
+  GLContext(const GLContext&) = delete;
+  GLContext& operator=(const GLContext&) = delete;
+
+  bool isOffscreen() const { return offscreen_; }
+  SDL_Window* window() const { return window_; }
+  // Frame-buffer size in pixels (follows window resizes).
+  void drawableSize(int* width, int* height) const;
+  void makeCurrent();
+  void swap();
+
+ private:
+  GLContext() = default;
+  static std::unique_ptr<GLContext> open(const Options& options, const char* driver, std::string& error);
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool offscreen_ = false;
+  unsigned generation_ = 0;
+};
+
+}  // namespace stage
