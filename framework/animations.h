@@ -66,8 +66,9 @@ class Animations : public loadBanner {
   // 1 … 4 by where p lies from q (1 left-below, 2 right-below, 3 right-above,
   // 4 left-above); 0 when they share an x or a y.
   static int getQuardent(const stage::Vec2& p, const stage::Vec2& q);
-  // Moves the node from `base` towards `target` by `factor`; a node at the right or top
-  // edge of the design space (where the step would divide by zero) stays where it is.
+  // Moves the node from `base` towards `target` by `factor`. When the quadrant is 0, or the
+  // node sits on the right or top edge of the design space (where the step would divide
+  // by zero), the node is put at its own world point instead.
   void iMover(float factor, stage::Node* node, const stage::Vec2& base, const stage::Vec2& target);
   // Angle in degrees of p around the window centre; 0 on either axis through the centre.
   static float getAngle(const stage::Vec2& p);

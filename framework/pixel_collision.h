@@ -33,7 +33,7 @@ class PixelCollision {
     void setReadSize(const stage::Size& sizeInPixels);
     const stage::Size& getReadSize() const { return readSize_; }
     void clearBuffer();
-    // RGBA bytes of the last read, rows bottom-to-top as the frame buffer holds them.
+    // RGBA bytes of the last read, rows top-to-bottom.
     const std::vector<uint8_t>& getBuffer() const { return buffer_; }
     // Queues the read of (origin, read size) at this node's global z.
     void draw(stage::Renderer* renderer, const stage::AffineTransform& toWorld) override;

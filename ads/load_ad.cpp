@@ -1,0 +1,127 @@
+// load_ad.cpp: the interstitial loading overlay and its host call-backs.
+// Depends on: ads/load_ad.h, ads/ad_bridge.h, framework/settings_keys.h,
+//        framework/game_log.h, stage core (sprite, draw, menu, actions, director).
+#include "ads/load_ad.h"
+
+#include "ads/ad_bridge.h"
+#include "framework/game_log.h"
+#include "framework/settings_keys.h"
+#include "stage/action.h"
+#include "stage/director.h"
+#include "stage/draw.h"
+#include "stage/menu.h"
+#include "stage/sprite.h"
+
+namespace {
+
+// The overlay's pictures; an empty sprite stands in for a missing file (the loader has
+// logged it) so the overlay's timing stays the same.
+stage::Sprite* overlaySprite(const char* image) {
+  stage::Sprite* sprite = stage::Sprite::create(image);
+  return sprite ? sprite : stage::Sprite::create();
+}
+
+}  // namespace
+
+loadAd::loadAd() = default;
+
+loadAd::~loadAd() = default;
+
+void loadAd::loadInterAd(stage::Node* layer, stage::Menu* menu) {
+  if (!layer) return;
+  adLayer_ = layer;
+  adMenu_ = menu;
+  const stage::Size visible = stage::Director::getInstance()->getVisibleSize();
+  overlayCentre_ = stage::Vec2(visible.width * 0.5f, visible.height * 0.5f - visible.height * 34.0f / 100.0f);
+
+  overlay_ = overlaySprite(kOverlayImage);
+  overlay_->setPosition(stage::Vec2::ZERO);
+  overlay_->setAnchorPoint(stage::Vec2::ANCHOR_BOTTOM_LEFT);
+  adLayer_->addChild(overlay_, kOverlayZ);
+  if (adMenu_) adMenu_->setEnabled(false);
+
+  settings::isOnLoading.set(true);
+  adbridge::sendAdMessage(adbridge::kHideAd);
+  adLayer_->setScaleY(1.0f);
+
+  strip_ = overlaySprite(kStripImage);
+  strip_->setPosition(overlayCentre_);
+  overlay_->addChild(strip_, 3);
+
+  bar_ = stage::ProgressTimer::create(overlaySprite(kBarImage));
+  bar_->setType(stage::ProgressTimer::Type::Bar);
+  bar_->setBarChangeRate(stage::Vec2(1, 0));
+  bar_->setMidpoint(stage::Vec2(0, 0.5f));
+  bar_->setPercentage(0);
+  bar_->setPosition(overlayCentre_);
+  overlay_->addChild(bar_, 2);
+
+  NDKHelper::RemoveSelectorsInGroup(adbridge::kAdSelectors);
+  NDKHelper::AddSelector(
+      adbridge::kAdSelectors, adbridge::kReturnFromAD,
+      [this](stage::Node* node, const BridgeParams* params) { returnFromAD(node, params); }, this);
+  adbridge::sendAdMessageWithBundle(adbridge::kRequestInterstitial);
+
+  runOverlayMode(settings::useCase.get(), settings::load.get(), settings::show.get());
+}
+
+void loadAd::runOverlayMode(int mode, int loadSeconds, int showSeconds) {
+  using namespace stage;
+  if (mode == 1 || mode == 2) {
+    bar_->runAction(Sequence::create(DelayTime::create(1.0f), ProgressFromTo::create(float(loadSeconds), 0, 100),
+                                     CallFunc::create([this] { closeStep(); }),
+                                     CallFunc::create([this] { rescaleStep("i am back form hell"); }),
+                                     DelayTime::create(0.2f), CallFunc::create([this] { removalStep(); })));
+    adLayer_->runAction(Sequence::create(DelayTime::create(float(showSeconds) + 1.0f),
+                                         CallFunc::create([this] { interstitialStep(); })));
+  } else if (mode == 3) {
+    adLayer_->runAction(Sequence::create(DelayTime::create(0.2f), CallFunc::create([this] { interstitialStep(); }),
+                                         DelayTime::create(0.2f), CallFunc::create([this] { closeStep(); }),
+                                         CallFunc::create([this] { rescaleStep("i am back form another hell"); }),
+                                         CallFunc::create([this] { removalStep(); })));
+  }
+  // Any other mode: the overlay stays until the host calls "onCloseReturn".
+}
+
+void loadAd::interstitialStep() {
+  NDKHelper::RemoveSelectorsInGroup(adbridge::kAdSelectors);
+  NDKHelper::AddSelector(
+      adbridge::kAdSelectors, adbridge::kOnCloseReturn,
+      [this](stage::Node* node, const BridgeParams* params) { onCloseReturn(node, params); }, this);
+  adbridge::sendAdMessageWithBundle(adbridge::kLoadInterstitial);
+}
+
+void loadAd::closeStep() {
+  settings::isOnLoading.set(false);
+  adbridge::sendAdMessage(adbridge::kShowAd);
+}
+
+void loadAd::rescaleStep(const char* logLine) {
+  gameLog("%s", logLine);
+  setSceneScale(adLayer_);
+}
+
+void loadAd::removalStep() {
+  if (overlay_) {
+    // The bar's own sequence may be the caller: keep the overlay alive to the end of the
+    // frame so nothing is freed under the running action.
+    overlay_->retain();
+    overlay_->removeFromParentAndCleanup(true);
+    overlay_->autorelease();
+    overlay_ = nullptr;
+    strip_ = nullptr;
+    bar_ = nullptr;
+  }
+  if (adMenu_) adMenu_->setEnabled(true);
+}
+
+void loadAd::returnFromAD(stage::Node*, const BridgeParams*) { gameLog("i am called returnFromAD"); }
+
+void loadAd::onCloseReturn(stage::Node*, const BridgeParams*) {
+  gameLog("i am called onCloseReturn");
+  const bool overlayUp = overlay_ != nullptr;
+  if (bar_) bar_->stopAllActions();
+  if (adLayer_) setSceneScale(adLayer_);
+  settings::isOnLoading.set(false);
+  if (overlayUp) removalStep();
+}
