@@ -7,7 +7,8 @@
 //        step queues the read-back of a rectangle of the current frame buffer.
 // Without a renderer (headless) nothing can be drawn: the tests report no collision.
 // Main thread only: the GL context is used directly.
-// Depends on: stage core (node, sprite, draw, shader, renderer, director), GLES2.
+// Depends on: stage core (node, sprite, draw, shader, renderer, director), stage_render
+//        (readTargetPixels).
 #pragma once
 #include <cstdint>
 #include <vector>
