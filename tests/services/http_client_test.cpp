@@ -1,0 +1,147 @@
+// http_client_test.cpp: the HTTP client against a server this test starts on 127.0.0.1:
+// answers 200 and 404, a server that never answers, a refused connection, a large body,
+// addresses that are refused before any traffic, and shutting the client down with a
+// request in flight (its completion never arrives; the next client works).
+// Depends on: stage/http.h, support (LoopbackHttpServer, main loop).
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "stage/director.h"
+#include "stage/http.h"
+#include "support/loopback_http_server.h"
+#include "support/main_loop.h"
+
+using stage::HttpClient;
+using stage::HttpRequest;
+using stage::HttpResponse;
+using testsupport::LoopbackHttpServer;
+using testsupport::Reply;
+
+namespace {
+
+std::string largeBody() {
+  std::string body(3 * 1024 * 1024, '\0');
+  for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>('a' + i % 23);
+  return body;
+}
+
+Reply answer(const std::string& path) {
+  if (path == "/rules.txt") return {200, "a=on|b=on|c=3"};
+  if (path == "/large") return {200, largeBody()};
+  if (path == "/hang") return {200, "", Reply::Mode::NeverAnswer};
+  return {404, "not here"};
+}
+
+class HttpClientTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    HttpClient::destroyInstance();
+    stage::Director::reset();
+  }
+
+  // Sends a GET and runs frames until its completion arrives.
+  std::optional<HttpResponse> get(const std::string& url, double seconds = 10) {
+    std::optional<HttpResponse> result;
+    send(url, [&](const HttpResponse& response) { result = response; });
+    testsupport::runFramesUntil([&] { return result.has_value(); }, seconds);
+    return result;
+  }
+  void send(const std::string& url, std::function<void(const HttpResponse&)> callback) {
+    HttpRequest request;
+    request.url = url;
+    request.tag = "Get Response";
+    request.callback = std::move(callback);
+    HttpClient::getInstance()->send(request);
+  }
+
+  LoopbackHttpServer server{answer};
+};
+
+}  // namespace
+
+TEST_F(HttpClientTest, AnswerArrivesOnTheMainThreadDuringATick) {
+  bool arrived = false;
+  std::thread::id where;
+  send(server.url("/rules.txt"), [&](const HttpResponse& response) {
+    arrived = true;
+    where = std::this_thread::get_id();
+    EXPECT_EQ(response.getTag(), "Get Response");
+    EXPECT_TRUE(response.isSucceed());
+    EXPECT_EQ(response.getResponseCode(), 200);
+    EXPECT_EQ(response.getResponseText(), "a=on|b=on|c=3");
+  });
+  ASSERT_TRUE(server.waitForRequests(1, 10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_FALSE(arrived);  // nothing arrives between ticks
+  ASSERT_TRUE(testsupport::runFramesUntil([&] { return arrived; }));
+  EXPECT_EQ(where, std::this_thread::get_id());
+}
+
+TEST_F(HttpClientTest, StatusOtherThan200IsACompletedTransfer) {
+  auto response = get(server.url("/nothing-here"));
+  ASSERT_TRUE(response);
+  EXPECT_TRUE(response->isSucceed());
+  EXPECT_EQ(response->getResponseCode(), 404);
+  EXPECT_EQ(response->getResponseText(), "not here");
+}
+
+TEST_F(HttpClientTest, LargeBodyArrivesWhole) {
+  auto response = get(server.url("/large"), 30);
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->getResponseCode(), 200);
+  EXPECT_EQ(response->getResponseText(), largeBody());
+}
+
+TEST_F(HttpClientTest, RefusedConnectionFailsWithCodeZero) {
+  auto response = get(LoopbackHttpServer::refusedAddress("/rules.txt"));
+  ASSERT_TRUE(response);
+  EXPECT_FALSE(response->isSucceed());
+  EXPECT_EQ(response->getResponseCode(), 0);
+  EXPECT_FALSE(response->getErrorBuffer().empty());
+}
+
+TEST_F(HttpClientTest, ServerThatNeverAnswersFailsAtTheTimeOut) {
+  HttpClient::getInstance()->setTimeoutForConnect(1);
+  HttpClient::getInstance()->setTimeoutForRead(1);
+  EXPECT_EQ(HttpClient::getInstance()->getTimeoutForConnect(), 1);
+  auto response = get(server.url("/hang"), 20);
+  ASSERT_TRUE(response);
+  EXPECT_FALSE(response->isSucceed());
+  EXPECT_EQ(response->getResponseCode(), 0);
+}
+
+TEST_F(HttpClientTest, OnlyHttpAndHttpsAddressesAreFetched) {
+  for (std::string url : {"", "ftp://127.0.0.1/x", "file:///etc/passwd", "127.0.0.1/rules.txt", "http://",
+                          "gopher://127.0.0.1:70/"}) {
+    SCOPED_TRACE(url);
+    std::optional<HttpResponse> result;
+    send(url, [&](const HttpResponse& response) { result = response; });
+    EXPECT_FALSE(result);  // never during send itself
+    testsupport::runFrames(1);
+    ASSERT_TRUE(result);  // on the next tick
+    EXPECT_FALSE(result->isSucceed());
+    EXPECT_EQ(result->getResponseCode(), 0);
+  }
+  EXPECT_EQ(server.requestCount(), 0);
+  std::string upperCaseScheme = server.url("/rules.txt").replace(0, 4, "HTTP");
+  auto upperCase = get(upperCaseScheme);
+  ASSERT_TRUE(upperCase);
+  EXPECT_EQ(upperCase->getResponseCode(), 200);
+}
+
+TEST_F(HttpClientTest, ShutdownDropsCompletionsInFlightAndTheNextClientWorks) {
+  int stale = 0;
+  send(server.url("/hang"), [&](const HttpResponse&) { ++stale; });
+  send(server.url("/rules.txt"), [&](const HttpResponse&) { ++stale; });
+  ASSERT_TRUE(server.waitForRequests(2, 10));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the answer is queued by now
+  HttpClient::destroyInstance();
+  testsupport::runFrames(30);
+  EXPECT_EQ(stale, 0);
+
+  auto response = get(server.url("/rules.txt"));
+  ASSERT_TRUE(response);
+  EXPECT_EQ(response->getResponseCode(), 200);
+  EXPECT_EQ(stale, 0);
+}
