@@ -5,11 +5,14 @@
 //        buttons, and runSceneNumber, the hand-over to a mini-game by number.
 // Usage from a mini-game: createLevelUp(nullptr, this, n), addChild(popup, 20),
 //        popup->showLevel(); mini-game 10 calls returncapture() before adding it.
-// Depends on: framework/animations.h, framework/music.h, menus/scene_numbers.h; the
-//        scene file's Timeline and ParticleSystem are forward-declared.
+// Depends on: framework/animations.h, framework/music.h,
+//        stage/timeline.h, stage/particles.h. The timeline is retained: stopping the
+//        root's actions must not leave a dangling pointer.
 #pragma once
 #include "framework/animations.h"
 #include "framework/music.h"
+#include "stage/particles.h"
+#include "stage/timeline.h"
 
 namespace stage {
 class Event;
@@ -17,9 +20,7 @@ class EventListenerTouchOneByOne;
 class Layer;
 class Menu;
 class Node;
-class ParticleSystem;
 class Sprite;
-class Timeline;
 class Touch;
 }  // namespace stage
 
@@ -46,7 +47,7 @@ class LevelUp : public Animations, public Music {
   bool isReady() const { return ready_; }
   int getSceneNumber() const { return sceneNumber_; }
   stage::Node* getRoot() const { return root_; }
-  stage::Timeline* getTimeline() const { return timeline_; }
+  stage::Timeline* getTimeline() const { return timeline_.get(); }
   stage::Node* getHomeButton() const { return homeButton_; }
   stage::Node* getReplayButton() const { return replayButton_; }
   stage::Node* getNextButton() const { return nextButton_; }
@@ -64,7 +65,8 @@ class LevelUp : public Animations, public Music {
   void onHome();
   void onReplay();
   void onNext();
-  void restartMusicAfterLastGame();
+  int storedHandPointer() const;
+  void restartBackgroundMusic();
 
   stage::EventListenerTouchOneByOne* touchListener_ = nullptr;
   stage::Layer* hostLayer_ = nullptr;
@@ -75,7 +77,7 @@ class LevelUp : public Animations, public Music {
   stage::Sprite* popupText_ = nullptr;
   int sceneNumber_ = 0;
   stage::Node* root_ = nullptr;
-  stage::Timeline* timeline_ = nullptr;
+  stage::RefPtr<stage::Timeline> timeline_;
   stage::ParticleSystem* heartBurst1_ = nullptr;
   stage::ParticleSystem* heartBurst2_ = nullptr;
   stage::ParticleSystem* starBurst_ = nullptr;

@@ -1,19 +1,12 @@
 // policy.cpp: the start-up defaults and the hand-over to the splash screen.
 // Depends on: menus/policy.h, framework/settings_keys.h, stage core (actions, director),
-//        menus/splash.h when it exists, else menus/splash_placeholder.h.
+//        menus/splash.h (the next screen).
 #include "menus/policy.h"
 
 #include "framework/settings_keys.h"
+#include "menus/splash.h"
 #include "stage/action.h"
 #include "stage/director.h"
-
-#if __has_include("menus/splash.h")
-#include "menus/splash.h"
-using ScreenAfterPolicy = Splash;
-#else
-#include "menus/splash_placeholder.h"
-using ScreenAfterPolicy = SplashPlaceholder;
-#endif
 
 bool Policy::init() {
   if (!loadAd::init()) return false;
@@ -25,5 +18,5 @@ bool Policy::init() {
 void Policy::onEnterTransitionDidFinish() {
   loadAd::onEnterTransitionDidFinish();
   runAction(stage::Sequence::create(stage::DelayTime::create(kHandOverDelay),
-                                    stage::CallFunc::create([this] { runScene(ScreenAfterPolicy::createScene()); })));
+                                    stage::CallFunc::create([this] { runScene(Splash::createScene()); })));
 }
