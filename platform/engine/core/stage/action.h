@@ -52,11 +52,11 @@ class ActionInterval : public FiniteTimeAction {
   void startWithTarget(Node* target) override;
   float step(float dt) override;
   bool isDone() const override { return done_; }
-  float getElapsed() const { return elapsed_; }
+  float getElapsed() const { return float(elapsed_); }
 
  protected:
-  void initDuration(float d) { duration_ = d; }
-  float elapsed_ = 0;
+  void initDuration(float d) { duration_ = d > 0 ? d : 0; }
+  double elapsed_ = 0;  // double: long runs of small ticks stay exact enough
   bool done_ = false;
 };
 
@@ -139,6 +139,7 @@ class Sequence : public ActionInterval {
   std::vector<FiniteTimeAction*> actions_;
   size_t current_ = 0;
   bool currentStarted_ = false;
+  std::vector<float> reached_;  // update(t): progress last given to each part, -1 unstarted
 };
 
 class Spawn : public ActionInterval {
@@ -152,6 +153,7 @@ class Spawn : public ActionInterval {
   Action* clone() const override;
  private:
   std::vector<FiniteTimeAction*> actions_;
+  std::vector<float> reached_;  // progress last given to each part, -1 unstarted
 };
 
 // Repeats an action `times` times (unsigned: -1 is 4294967295).

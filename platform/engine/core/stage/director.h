@@ -74,7 +74,12 @@ class Director {
   void mainLoop(float dt);
   void drawScene();
   void stopAnimation() { animating_ = false; }
-  void startAnimation() { animating_ = true; }
+  // The first frame after a restart is at most one frame interval long, so a host that
+  // measures wall-clock time does not count the time spent stopped.
+  void startAnimation() {
+    if (!animating_) restarted_ = true;
+    animating_ = true;
+  }
   bool isAnimating() const { return animating_; }
   unsigned getTotalFrames() const { return frames_; }
   // Ends the game: the host stops its loop when it sees this.
@@ -95,13 +100,15 @@ class Director {
  private:
   Director() = default;
   void setNextScene();
+  void finishTransition();
+  void teardown();
   GLView* view_ = nullptr;
   Renderer* renderer_ = nullptr;
   Scene* running_ = nullptr;
   Scene* next_ = nullptr;
   TransitionFade* transition_ = nullptr;
   double interval_ = 1.0 / 60;
-  bool stats_ = true, animating_ = true, ended_ = false;
+  bool stats_ = true, animating_ = true, ended_ = false, restarted_ = false;
   unsigned frames_ = 0;
   Scheduler scheduler_;
   ActionManager actions_;

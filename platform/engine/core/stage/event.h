@@ -103,11 +103,17 @@ class EventListener : public Ref {
   // Engine use.
   void setRegistration(Node* node, int fixedPriority, bool registered) { node_ = node; fixedPriority_ = fixedPriority; registered_ = registered; }
   const std::string& getCustomName() const { return customName_; }
+  // Paused with its node (Node::pause, leaving the stage); engine use.
+  void setPaused(bool p) { paused_ = p; }
+  bool isPaused() const { return paused_; }
+  unsigned getArrival() const { return arrival_; }
+  void setArrival(unsigned a) { arrival_ = a; }
 
  protected:
   explicit EventListener(Type t) : type_(t) {}
   Type type_;
-  bool enabled_ = true, registered_ = false;
+  bool enabled_ = true, registered_ = false, paused_ = false;
+  unsigned arrival_ = 0;
   Node* node_ = nullptr;
   int fixedPriority_ = 0;
   std::string customName_;
@@ -177,6 +183,12 @@ class EventDispatcher {
   void removeCustomEventListeners(const std::string& name);
   // Removes every listener registered (menus' and overlays' included).
   void removeAllEventListeners();
+  // Listeners of the node (and, when recursive, of its descendants) skip events until
+  // resumed; Node::pause/resume and the stage life-cycle call these.
+  void pauseEventListenersForTarget(Node* node, bool recursive = false);
+  void resumeEventListenersForTarget(Node* node, bool recursive = false);
+  // Drops a finished touch from every claimant (the view calls it after the touch ends).
+  void forgetTouch(Touch* touch);
   void dispatchEvent(Event* event);
   void dispatchCustomEvent(const std::string& name, void* data = nullptr);
   void setEnabled(bool e) { enabled_ = e; }
@@ -187,10 +199,14 @@ class EventDispatcher {
  private:
   void dispatchTouch(EventTouch* event);
   std::vector<EventListener*> orderedListeners(EventListener::Type type);
+  void setNodePaused(Node* node, bool paused, bool recursive);
+  bool isLive(const EventListener* listener) const;
+  void assignEventOrder();
   std::vector<EventListener*> listeners_;
   std::vector<EventListener*> toRelease_;
   int dispatching_ = 0;
   bool enabled_ = true;
+  unsigned nextArrival_ = 0;
 };
 
 }  // namespace stage

@@ -65,6 +65,7 @@ class Menu : public Layer {
 
  private:
   MenuItem* itemForTouch(const Vec2& worldPoint) const;
+  void select(MenuItem* item);  // unselects (and releases) the previous one
   bool enabled_ = true;
   MenuItem* selectedItem_ = nullptr;
   EventListenerTouchOneByOne* listener_ = nullptr;

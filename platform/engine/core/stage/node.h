@@ -15,6 +15,7 @@
 namespace stage {
 
 class Action;
+class PhysicsBody;
 class Renderer;
 class ShaderProgram;
 
@@ -194,6 +195,11 @@ class Node : public Ref {
 
   mutable AffineTransform transform_;
   mutable bool transformDirty_ = true;
+  bool transitionFinished_ = false;  // onEnterTransitionDidFinish seen since onEnter
+  PhysicsBody* physicsBody_ = nullptr;  // retained
+
+  friend void setPhysicsBody(Node* node, PhysicsBody* body);
+  friend PhysicsBody* getPhysicsBody(const Node* node);
 };
 
 }  // namespace stage

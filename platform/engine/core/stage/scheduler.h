@@ -5,9 +5,12 @@
 //        is not running wait).
 // Depends on: node.h, action.h.
 #pragma once
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "stage/action.h"
@@ -33,20 +36,39 @@ class Scheduler {
   // Drops every queued main-thread function of a group (see performInMainThread(group,..)).
   void performInMainThread(const std::string& group, std::function<void()> fn);
   void cancelMainThreadGroup(const std::string& group);
+  // Runs the functions queued before this call, in order (the director calls it at the
+  // start of every tick; functions queued meanwhile wait for the next call).
+  void runMainThreadQueue();
+  size_t pendingMainThreadCount() const;
 
-  // Advances every timer and action by dt (main thread only).
+  // Advances every timer by dt (main thread only). Timers scheduled during the update
+  // first run on the next one.
   void update(float dt);
   float getTimeScale() const { return timeScale_; }
   void setTimeScale(float s) { timeScale_ = s; }
+  // Drops every timer and queued main-thread function (the director's reset).
+  void unscheduleAll();
+  Scheduler() = default;
+  Scheduler(const Scheduler&) = delete;
+  Scheduler& operator=(const Scheduler&) = delete;
   ~Scheduler();
 
  private:
   struct Timer;
+  struct Queued {
+    unsigned long long sequence;
+    std::string group;
+    std::function<void()> fn;
+  };
+  Timer* findTimer(const std::string& key, void* target) const;
+  void compactTimers();
   std::vector<Timer*> timers_;
+  std::unordered_set<void*> pausedTargets_;
   bool updating_ = false;
   float timeScale_ = 1;
   mutable std::mutex queueMutex_;
-  std::vector<std::pair<std::string, std::function<void()>>> queue_;
+  std::deque<Queued> queue_;
+  unsigned long long nextSequence_ = 0;
 };
 
 class ActionManager {
@@ -60,14 +82,25 @@ class ActionManager {
   size_t getNumberOfRunningActionsInTarget(const Node* target) const;
   void pauseTarget(Node* target);
   void resumeTarget(Node* target);
+  bool isTargetPaused(const Node* target) const;
   // Steps every unpaused action; safe against actions added or removed by call-backs.
+  // Actions added during the update take their first step on the next one.
   void update(float dt);
+  // Stops and drops every action of every target (the director's reset).
+  void removeAllActions();
+  ActionManager() = default;
+  ActionManager(const ActionManager&) = delete;
+  ActionManager& operator=(const ActionManager&) = delete;
   ~ActionManager();
 
  private:
   struct Entry;
   std::vector<Entry*> entries_;
+  std::unordered_map<const Node*, Entry*> byTarget_;
   Entry* find(const Node* target) const;
+  Entry* findOrAdd(Node* target, bool paused);
+  void dropAction(Entry* entry, size_t index);
+  void compact();
   bool updating_ = false;
 };
 

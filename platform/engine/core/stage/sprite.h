@@ -6,6 +6,7 @@
 #include <string>
 
 #include "stage/node.h"
+#include "stage/renderer.h"
 #include "stage/texture.h"
 
 namespace stage {
@@ -37,7 +38,7 @@ class Sprite : public Node {
   void draw(Renderer* renderer, const AffineTransform& toWorld) override;
 
  protected:
-  Sprite() = default;
+  Sprite();
   Texture2D* texture_ = nullptr;
   Rect textureRect_;
   bool flipX_ = false, flipY_ = false;

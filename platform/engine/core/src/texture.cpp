@@ -1,0 +1,132 @@
+// texture.cpp: texture objects, the texture cache (all but file loading) and frame
+// animations.
+// Holds: Texture2D (RGBA pixels, size checked), TextureCache keyed by path, Animation.
+// Depends on: texture.h, create.h, log.h. TextureCache::addImage is in the assets library.
+#include <algorithm>
+
+#include "create.h"
+#include "stage/log.h"
+#include "stage/texture.h"
+
+namespace stage {
+namespace {
+
+// Pixels that do not match the size are padded with transparent black or cut, so the
+// renderer never reads past the end.
+std::vector<uint8_t> fitPixels(int& width, int& height, std::vector<uint8_t> pixels) {
+  if (width < 0 || height < 0) {
+    STAGE_WARN("texture of negative size %dx%d made empty", width, height);
+    width = height = 0;
+  }
+  const size_t expected = size_t(width) * size_t(height) * 4;
+  if (pixels.size() != expected) {
+    STAGE_WARN("texture %dx%d given %zu bytes instead of %zu", width, height, pixels.size(), expected);
+    pixels.resize(expected, 0);
+  }
+  return pixels;
+}
+
+}  // namespace
+
+Texture2D* Texture2D::create(int width, int height, std::vector<uint8_t> rgbaPremultiplied) {
+  auto* t = new Texture2D();
+  t->pixels_ = fitPixels(width, height, std::move(rgbaPremultiplied));
+  t->width_ = width;
+  t->height_ = height;
+  return autoreleased(t);
+}
+
+Texture2D* Texture2D::createSolid(int width, int height, Color4B c) {
+  width = std::max(0, width);
+  height = std::max(0, height);
+  std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+  const uint8_t premultiplied[4] = {uint8_t(c.r * c.a / 255), uint8_t(c.g * c.a / 255), uint8_t(c.b * c.a / 255), c.a};
+  for (size_t i = 0; i < pixels.size(); i += 4) std::copy(premultiplied, premultiplied + 4, pixels.begin() + long(i));
+  return create(width, height, std::move(pixels));
+}
+
+void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgbaPremultiplied) {
+  pixels_ = fitPixels(width, height, std::move(rgbaPremultiplied));
+  width_ = width;
+  height_ = height;
+  ++version_;
+}
+
+// --- cache -------------------------------------------------------------------------------
+
+TextureCache::~TextureCache() { removeAllTextures(); }
+
+void TextureCache::addTexture(const std::string& key, Texture2D* texture) {
+  if (!texture) {
+    removeTextureForKey(key);
+    return;
+  }
+  texture->retain();
+  if (texture->getPath().empty()) texture->setPath(key);
+  auto it = textures_.find(key);
+  if (it != textures_.end()) {
+    it->second->release();
+    it->second = texture;
+  } else {
+    textures_.emplace(key, texture);
+  }
+}
+
+// A key may be given as cached (a resolved path) or as the relative name it was
+// resolved from: "a.png" finds "/assets/misc/a.png".
+Texture2D* TextureCache::getTextureForKey(const std::string& key) const {
+  if (key.empty()) return nullptr;
+  auto it = textures_.find(key);
+  if (it != textures_.end()) return it->second;
+  const std::string suffix = "/" + key;
+  for (const auto& [cached, texture] : textures_)
+    if (cached.size() > suffix.size() && cached.ends_with(suffix)) return texture;
+  return nullptr;
+}
+
+void TextureCache::removeTextureForKey(const std::string& key) {
+  auto it = textures_.find(key);
+  if (it == textures_.end()) return;
+  it->second->release();
+  textures_.erase(it);
+}
+
+void TextureCache::removeAllTextures() {
+  std::map<std::string, Texture2D*> old;
+  old.swap(textures_);
+  for (auto& entry : old) entry.second->release();
+}
+
+void TextureCache::removeUnusedTextures() {
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second->getReferenceCount() == 1) {
+      it->second->release();
+      it = textures_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+// --- animation -----------------------------------------------------------------------------
+
+Animation* Animation::create(std::vector<Texture2D*> frames, float delay, unsigned loops) {
+  auto* a = new Animation();
+  for (Texture2D* frame : frames) {
+    if (!frame) {
+      STAGE_WARN("Animation: missing frame skipped");
+      continue;
+    }
+    frame->retain();
+    a->frames_.push_back(frame);
+  }
+  a->delay_ = std::max(0.0f, delay);
+  a->loops_ = loops;
+  return autoreleased(a);
+}
+
+Animation::~Animation() {
+  for (Texture2D* frame : frames_) frame->release();
+}
+
+}  // namespace stage
