@@ -1,0 +1,118 @@
+// file_utils.cpp: the package root, search paths, name resolution, whole-file reads and
+// the writable folder.
+// Depends on: stage/file_utils.h, stage/log.h, <filesystem>.
+#include "stage/file_utils.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "stage/log.h"
+
+namespace stage {
+namespace {
+
+namespace fs = std::filesystem;
+constexpr const char* kTag = "assets";
+
+std::string withSlash(std::string dir) {
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return dir;
+}
+
+bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
+
+bool isFile(const std::string& path) {
+  std::error_code ec;
+  return fs::is_regular_file(path, ec);
+}
+
+std::string defaultRoot() {
+#ifdef KESTRAWIN_ASSETS_DIR
+  return withSlash(KESTRAWIN_ASSETS_DIR);
+#else
+  return "";
+#endif
+}
+
+// $XDG_DATA_HOME/kestrawin/, else ~/.local/share/kestrawin/, else a temporary folder.
+std::string defaultWritable() {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg) return withSlash(xdg) + "kestrawin/";
+  const char* home = std::getenv("HOME");
+  if (home && *home) return withSlash(home) + ".local/share/kestrawin/";
+  std::error_code ec;
+  return withSlash(fs::temp_directory_path(ec).string()) + "kestrawin/";
+}
+
+}  // namespace
+
+FileUtils* FileUtils::getInstance() {
+  static FileUtils* instance = [] {
+    auto* f = new FileUtils();
+    f->root_ = defaultRoot();
+    return f;
+  }();
+  return instance;
+}
+
+void FileUtils::setDefaultResourceRootPath(const std::string& root) { root_ = withSlash(root); }
+
+const std::string& FileUtils::getDefaultResourceRootPath() const { return root_; }
+
+void FileUtils::addSearchPath(const std::string& path) {
+  // Adding a path twice would only repeat the same lookups.
+  if (std::find(searchPaths_.begin(), searchPaths_.end(), path) == searchPaths_.end()) searchPaths_.push_back(path);
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+
+const std::vector<std::string>& FileUtils::getSearchPaths() const { return searchPaths_; }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+  if (name.empty()) return "";
+  if (isAbsolute(name)) return isFile(name) ? name : "";
+  std::string direct = root_ + name;
+  if (isFile(direct)) return direct;
+  for (const std::string& search : searchPaths_) {
+    std::string candidate = withSlash(isAbsolute(search) ? search : root_ + search) + name;
+    if (isFile(candidate)) return candidate;
+  }
+  return "";
+}
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+std::optional<std::string> FileUtils::getStringFromFile(const std::string& name) const {
+  std::string full = fullPathForFilename(name);
+  if (full.empty()) {
+    logWrite(LogLevel::Error, kTag, "file not found: %s", name.c_str());
+    return std::nullopt;
+  }
+  std::ifstream in(full, std::ios::binary);
+  if (!in) {
+    logWrite(LogLevel::Error, kTag, "file cannot be read: %s", full.c_str());
+    return std::nullopt;
+  }
+  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    logWrite(LogLevel::Error, kTag, "file cannot be read: %s", full.c_str());
+    return std::nullopt;
+  }
+  return content;
+}
+
+std::string FileUtils::getWritablePath() const {
+  std::string dir = writable_.empty() ? defaultWritable() : writable_;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  if (ec) logWrite(LogLevel::Error, kTag, "writable folder %s cannot be created: %s", dir.c_str(), ec.message().c_str());
+  return dir;
+}
+
+void FileUtils::setWritablePath(const std::string& dir) { writable_ = withSlash(dir); }
+
+}  // namespace stage

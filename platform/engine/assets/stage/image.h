@@ -1,0 +1,36 @@
+// image.h: PNG files in and out.
+// Holds: Image (RGBA8 pixels, rows top-to-bottom), decodePng / loadPng (any PNG colour type
+//        to RGBA with premultiplied alpha; malformed, truncated or oversized input is one
+//        logged error and nullopt), writePng (atomic: a temporary file in the same folder,
+//        then a rename), and the alpha conversions between the two forms.
+// Depends on: libpng (in the implementation only).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace stage {
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint8_t> pixels;  // width * height * 4 bytes, premultiplied alpha
+};
+
+// Images larger than this on either side are refused (no device can show them).
+inline constexpr int kMaxImageSide = 8192;
+
+// `name` only labels the log line.
+std::optional<Image> decodePng(const void* data, size_t size, const std::string& name);
+// Reads and decodes a file by its full path (resolve names through FileUtils first).
+std::optional<Image> loadPng(const std::string& fullPath);
+
+// Writes straight (not premultiplied) RGBA rows top-to-bottom. The file appears whole or
+// not at all; false (with one log line) when the size does not match or writing fails.
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
+
+void premultiplyAlpha(std::vector<uint8_t>& rgba);
+void unpremultiplyAlpha(std::vector<uint8_t>& rgba);
+
+}  // namespace stage
