@@ -85,15 +85,17 @@ class mainAd : public loadAd {
  private:
   bool buildNodes();
   void registerKeyListener();
-  void clearStartBlock();
-  void showPanelIdle();   // privacy button shown, touch on, scale 1, nothing showing
+  void showPanelIdle();   // privacy button shown, touch back, full height, nothing showing
   void showCell(int cell);
-  void playAfterRules();
+  void playAfterRules();  // the switch table
   bool setImage(stage::Sprite* sprite, const std::string& path);
   void play(const char* animation);
   void later(float seconds, std::function<void()> fn);
+  // Runs first (if any) on the next tick and gives touch back after `seconds`.
+  void touchBackAfter(float seconds, std::function<void()> first);
+  void giveTouchBack();
   void setMenuEnabled(bool enabled);
-  void keepMainMenuBannerFree();
+  void keepMainMenuBannerFree();  // "hideAd" and the main menu at full height
 
   // The panel's own parts.
   void closeAd();
@@ -106,13 +108,13 @@ class mainAd : public loadAd {
   // The exit dialog copy.
   void exitDialogTouch(const stage::Vec2& worldPoint);
   void openExitDialog();
-  void closeExitDialog(bool touchBackAfterWait);
+  void closeExitDialog();
   void restoreBanner();
 
   stage::Layer* hostLayer_ = nullptr;
   stage::Menu* menu_ = nullptr;
   stage::EventListenerTouchOneByOne* touchListener_ = nullptr;
-  stage::EventListenerKeyboard* keyListener_ = nullptr;
+  stage::RefPtr<stage::EventListenerKeyboard> keyListener_;  // fixed priority: removed with the panel
 
   // Nodes of "mainAd.csb", owned by the scene graph.
   stage::Node* root_ = nullptr;

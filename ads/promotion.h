@@ -9,9 +9,10 @@
 //        rules (count 2). A successful download sets its ready flag true and leaves it so.
 //        openStorePage, the one way the game opens a promoted app's store page.
 // With an empty server address no request is sent: the no-answer path runs at once.
-// A downloaded image that does not decode counts as a failed download.
+// The images are decoded only where they are shown (an image that does not decode leaves
+// its place as it was).
 // Depends on: ads/rules_parsing.h, ads/promotion_settings.h, framework/settings_keys.h,
-//        stage/http.h, stage/downloader.h, stage/host.h, stage_assets (image decoding).
+//        stage/http.h, stage/downloader.h, stage/host.h, stage_assets (FileUtils).
 #pragma once
 #include <functional>
 #include <memory>

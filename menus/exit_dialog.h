@@ -77,7 +77,6 @@ class ExitDialog {
   bool build(stage::Node* owner, const char* file);
 
   // Owned by the scene graph (the root is a child of the owner).
-  stage::Node* owner_ = nullptr;
   stage::Node* root_ = nullptr;
   stage::Timeline* timeline_ = nullptr;
   stage::Node* text_ = nullptr;

@@ -61,9 +61,12 @@ class exitMenu : public loadAd {
  private:
   void registerKeyListener();
   void openDialog();
-  void closeDialog();           // the close steps, with touch back after 0.5 s
-  void restoreBanner();         // the banner part of the close steps
-  void touchBackLater(std::function<void()> first = {});
+  void closeDialog();          // the close steps: banner, touch back after 0.5 s, "exitOut"
+  void restoreBanner();        // the banner part of the close steps
+  void keepHostBannerFree();   // "hideAd" and the host layer at full height
+  // Runs [first (if any); wait; touch back] on the overlay.
+  void touchBackAfter(float seconds, std::function<void()> first = {});
+  void giveTouchBack();
   void onRate();
   void onPromotedApp(ExitDialog::Button app);
   void onYes();
@@ -72,7 +75,7 @@ class exitMenu : public loadAd {
   stage::Layer* hostLayer_ = nullptr;
   stage::Menu* menu_ = nullptr;
   stage::EventListenerTouchOneByOne* touchListener_ = nullptr;
-  stage::EventListenerKeyboard* keyListener_ = nullptr;
+  stage::RefPtr<stage::EventListenerKeyboard> keyListener_;  // fixed priority: removed with the overlay
   ExitDialog dialog_;
   bool dialogOpen_ = false;
   bool starting_ = true;
