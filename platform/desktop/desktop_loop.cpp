@@ -1,0 +1,158 @@
+// desktop_loop.cpp: the real-time loop of the desktop host.
+// Depends on: desktop_loop.h, game_host.h, stage core (director, events), stage/audio.h, SDL2.
+#include "desktop_loop.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "game_host.h"
+#include "stage/audio.h"
+#include "stage/director.h"
+#include "stage/log.h"
+
+namespace kestrawin {
+
+namespace {
+
+constexpr double kHeadlessDefaultSeconds = 10.0;
+
+// Mouse positions come in window points; the view takes frame-buffer pixels.
+void pointerScale(SDL_Window* window, float& sx, float& sy) {
+  int ww = 0, wh = 0, dw = 0, dh = 0;
+  SDL_GetWindowSize(window, &ww, &wh);
+  SDL_GL_GetDrawableSize(window, &dw, &dh);
+  sx = ww > 0 ? float(dw) / float(ww) : 1.0f;
+  sy = wh > 0 ? float(dh) / float(wh) : 1.0f;
+}
+
+void backKey(stage::KeyCode key, bool pressed) {
+  stage::EventKeyboard event(key, pressed);
+  stage::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+}
+
+struct LoopState {
+  bool quit = false;
+  bool minimised = false;
+  bool touching = false;
+  bool resetClock = false;
+};
+
+void handleEvent(const SDL_Event& e, GameHost& host, LoopState& state) {
+  stage::GLView* view = host.view();
+  float sx = 1, sy = 1;
+  pointerScale(host.context().window(), sx, sy);
+  switch (e.type) {
+    case SDL_QUIT:
+      state.quit = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+        state.quit = true;
+      } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !state.minimised) {
+        state.minimised = true;
+        host.application()->applicationDidEnterBackground();
+      } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
+                 state.minimised) {
+        state.minimised = false;
+        state.resetClock = true;  // the time spent minimised is not played through
+        host.application()->applicationWillEnterForeground();
+      } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        int w = 0, h = 0;
+        host.context().drawableSize(&w, &h);
+        host.resize(w, h);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && !state.touching) {
+        state.touching = true;
+        view->handleTouchBegin(0, float(e.button.x) * sx, float(e.button.y) * sy);
+      }
+      break;
+    case SDL_MOUSEMOTION:
+      if (state.touching) view->handleTouchMove(0, float(e.motion.x) * sx, float(e.motion.y) * sy);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && state.touching) {
+        state.touching = false;
+        view->handleTouchEnd(0, float(e.button.x) * sx, float(e.button.y) * sy);
+      }
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) break;
+      SDL_Keycode k = e.key.keysym.sym;
+      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) backKey(stage::KeyCode::Escape, e.type == SDL_KEYDOWN);
+      else if (k == SDLK_BACKSPACE) backKey(stage::KeyCode::Backspace, e.type == SDL_KEYDOWN);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+int runDesktop(const HostOptions& options, std::function<stage::Application*()> makeApplication) {
+  GameHostConfig config;
+  config.width = options.width;
+  config.height = options.height;
+  config.headless = options.headless;
+  config.assetsDir = findAssetsDir(options.assetsDir, "");
+  config.makeApplication = std::move(makeApplication);
+  if (config.assetsDir.empty()) std::fprintf(stderr, "kestrawin: no assets folder found (use --assets DIR)\n");
+
+  std::string error;
+  std::unique_ptr<GameHost> host = GameHost::start(config, &error);
+  if (!host) {
+    std::fprintf(stderr, "kestrawin: %s\n", error.c_str());
+    return 1;
+  }
+  bool offscreen = host->context().isOffscreen();
+  std::optional<double> limitSeconds = options.seconds;
+  if (offscreen && !options.frames && !options.seconds) limitSeconds = kHeadlessDefaultSeconds;
+
+  stage::Director* director = stage::Director::getInstance();
+  LoopState state;
+  Uint64 frequency = SDL_GetPerformanceFrequency();
+  Uint64 started = SDL_GetPerformanceCounter(), last = started;
+  int frames = 0;
+  while (!state.quit && !director->isEnded() && !host->view()->isEnded()) {
+    SDL_Event e;
+    if (state.minimised ? SDL_WaitEventTimeout(&e, 100) : SDL_PollEvent(&e)) {
+      do handleEvent(e, *host, state);
+      while (SDL_PollEvent(&e));
+    }
+    if (state.quit) break;
+    if (state.minimised) continue;
+
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (state.resetClock) {
+      last = now;
+      state.resetClock = false;
+    }
+    double interval = director->getAnimationInterval();
+    double elapsed = double(now - last) / double(frequency);
+    if (elapsed < interval) {
+      SDL_Delay(Uint32(std::max(1.0, (interval - elapsed) * 1000.0 - 0.5)));
+      continue;
+    }
+    last = now;
+    host->frame(float(std::min(elapsed, 0.25)));  // a stall is not played through at once
+    ++frames;
+
+    double running = double(now - started) / double(frequency);
+    if ((options.frames && frames >= *options.frames) || (limitSeconds && running >= *limitSeconds)) {
+      if (offscreen)
+        std::printf("kestrawin: ran headless%s for %.1f s (%d frames), stopping\n",
+                    options.headless ? "" : " (no display)", running, frames);
+      break;
+    }
+  }
+  host.reset();
+  stage::AudioEngine::destroyInstance();
+  return 0;
+}
+
+}  // namespace kestrawin

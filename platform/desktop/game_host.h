@@ -1,0 +1,59 @@
+// game_host.h: what the desktop host and the scenario runner share — starting the game
+//        on a GL context and drawing its frames.
+// Holds: GameHost — makes the application (nativeStart or a given factory), asks for its
+//        context attributes, opens the GL context (window or offscreen), gives the
+//        director a view sized to the frame buffer and the GL renderer, installs the log
+//        of outgoing host messages, launches the game; frame(dt) runs one director tick
+//        drawn into the frame buffer; resize follows the window.
+// Depends on: stage core (Application, Director, GLView), stage_render (GLContext,
+//        GLRenderer), the bridge (outgoing receiver), stage/file_utils.h.
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "stage/application.h"
+#include "stage/gl_context.h"
+#include "stage/gl_renderer.h"
+#include "stage/glview.h"
+
+namespace kestrawin {
+
+struct GameHostConfig {
+  int width = 960, height = 640;
+  bool headless = false;
+  std::string assetsDir;  // package root; empty keeps the engine's default
+  std::string title = "Kestrawin";
+  // Makes the application; empty: nativeStart().
+  std::function<stage::Application*()> makeApplication;
+  // Receives each outgoing host message after it is logged (the runner records them).
+  std::function<void(const std::string& json)> onMessage;
+};
+
+class GameHost {
+ public:
+  // Null (with the reason in `error`) when no GL context can be made or launching fails.
+  static std::unique_ptr<GameHost> start(const GameHostConfig& config, std::string* error);
+  ~GameHost();
+
+  // One director tick of dt seconds drawn into the frame buffer (and shown in a window).
+  void frame(float dt);
+  // Draws the current state again without advancing time.
+  void redraw();
+  // Follows the frame-buffer size (window resized).
+  void resize(int width, int height);
+
+  stage::GLContext& context() { return *context_; }
+  stage::GLRenderer& renderer() { return *renderer_; }
+  stage::GLView* view() const { return view_; }
+  stage::Application* application() const { return app_; }
+
+ private:
+  GameHost() = default;
+  std::unique_ptr<stage::GLContext> context_;
+  std::unique_ptr<stage::GLRenderer> renderer_;
+  stage::GLView* view_ = nullptr;  // retained
+  stage::Application* app_ = nullptr;
+};
+
+}  // namespace kestrawin

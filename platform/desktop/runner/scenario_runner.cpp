@@ -1,0 +1,397 @@
+// scenario_runner.cpp: executing scenario steps.
+// Touches are dispatched through the view at once (no frame passes between the events of
+// a tap, drag or rub); time passes only with `wait` and `frames`.
+// Depends on: scenario_runner.h, node_lookup.h, observations.h, ../game_host.h,
+//        stage core, stage/image.h, stage/file_utils.h, stage/user_default.h,
+//        stage/audio.h, stage/host.h, bridge/ndk_helper.h.
+#include "scenario_runner.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "../game_host.h"
+#include "bridge/ndk_helper.h"
+#include "node_lookup.h"
+#include "observations.h"
+#include "stage/audio.h"
+#include "stage/director.h"
+#include "stage/file_utils.h"
+#include "stage/host.h"
+#include "stage/image.h"
+#include "stage/user_default.h"
+
+namespace kestrawin::scenario {
+
+namespace {
+
+namespace fs = std::filesystem;
+constexpr double kFrameSeconds = 1.0 / 30;
+constexpr int kTouchId = 0;
+
+std::string joined(const std::vector<std::string>& items) {
+  if (items.empty()) return "nothing";
+  std::string text;
+  for (const std::string& s : items) text += (text.empty() ? "" : ", ") + s;
+  return text;
+}
+
+std::string point(stage::Vec2 p) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "(%.1f, %.1f)", p.x, p.y);
+  return buffer;
+}
+
+void writeSetting(const std::string& key, const SettingValue& value) {
+  auto* store = stage::UserDefault::getInstance();
+  switch (value.type) {
+    case SettingValue::Type::Bool: store->setBoolForKey(key.c_str(), value.boolean); break;
+    case SettingValue::Type::Integer: store->setIntegerForKey(key.c_str(), value.integer); break;
+    case SettingValue::Type::Text: store->setStringForKey(key.c_str(), value.text); break;
+  }
+}
+
+// The stored value read as the type the scenario expects; nullopt when the key is absent.
+std::optional<SettingValue> readSetting(const std::string& key, SettingValue::Type type) {
+  auto* store = stage::UserDefault::getInstance();
+  if (!store->hasKey(key.c_str())) return std::nullopt;
+  SettingValue v;
+  v.type = type;
+  switch (type) {
+    case SettingValue::Type::Bool: v.boolean = store->getBoolForKey(key.c_str()); break;
+    case SettingValue::Type::Integer: v.integer = store->getIntegerForKey(key.c_str()); break;
+    case SettingValue::Type::Text: v.text = store->getStringForKey(key.c_str()); break;
+  }
+  return v;
+}
+
+// `wanted` without "::" also matches the last part of a qualified name.
+bool sameClass(const std::string& found, const std::string& wanted) {
+  if (found == wanted) return true;
+  if (wanted.find("::") != std::string::npos) return false;
+  size_t colons = found.rfind("::");
+  return colons != std::string::npos && found.compare(colons + 2, std::string::npos, wanted) == 0;
+}
+
+// A fresh writable folder for a run that was given none; removed afterwards.
+struct DataFolder {
+  std::string path;
+  bool temporary = false;
+  ~DataFolder() {
+    std::error_code ec;
+    if (temporary) fs::remove_all(path, ec);
+  }
+};
+
+class Run {
+ public:
+  Run(const Scenario& scenario, const RunnerOptions& options, std::ostream& out, std::ostream& err)
+      : scenario_(scenario), options_(options), out_(out), err_(err) {}
+
+  int execute(const std::function<stage::Application*()>& makeApplication);
+
+ private:
+  // A failing step: file, line, the command, what was expected and what was found.
+  int fail(const Step& step, const std::string& expected, const std::string& found) {
+    err_ << scenario_.file << ":" << step.line << ": " << opName(step.op, step.negated) << ": expected "
+         << expected << ", found " << found << "\n";
+    return kFailed;
+  }
+  int failed(const Step& step, const std::string& problem) {
+    err_ << scenario_.file << ":" << step.line << ": " << opName(step.op, step.negated) << ": " << problem << "\n";
+    return kFailed;
+  }
+
+  int step(const Step& s);
+  int expectation(const Step& s);
+  int touch(const Step& s);
+  int screenshot(const Step& s);
+
+  void frames(int n) {
+    for (int i = 0; i < n && !ended(); ++i) host_->frame(float(kFrameSeconds));
+  }
+  bool ended() const { return exited_ || stage::Director::getInstance()->isEnded(); }
+  stage::Scene* running() const { return stage::Director::getInstance()->getRunningScene(); }
+  std::string where() const {
+    std::string cls = screenClassName(running());
+    return cls.empty() ? "the running scene" : "the running scene (" + cls + ")";
+  }
+  // The node a step names, or null after reporting it missing.
+  stage::Node* node(const Step& s, const std::string& name) {
+    stage::Node* n = findNode(running(), name);
+    if (!n) failed(s, "no node '" + name + "' in " + where());
+    return n;
+  }
+
+  // Design points to view pixels (origin top-left), the inverse of GLView::viewToDesign.
+  stage::Vec2 toView(stage::Vec2 design) const {
+    stage::GLView* view = host_->view();
+    stage::Rect vp = view->getViewPortRect();
+    float x = vp.origin.x + design.x * view->getScaleX();
+    float y = vp.origin.y + design.y * view->getScaleY();
+    return {x, view->getFrameSize().height - y};
+  }
+  void touchEvent(stage::EventTouch::Code code, stage::Vec2 design) {
+    stage::Vec2 v = toView(design);
+    stage::GLView* view = host_->view();
+    switch (code) {
+      case stage::EventTouch::Code::Began: view->handleTouchBegin(kTouchId, v.x, v.y); break;
+      case stage::EventTouch::Code::Moved: view->handleTouchMove(kTouchId, v.x, v.y); break;
+      case stage::EventTouch::Code::Ended: view->handleTouchEnd(kTouchId, v.x, v.y); break;
+      case stage::EventTouch::Code::Cancelled: view->handleTouchCancel(kTouchId, v.x, v.y); break;
+    }
+    touchAt_ = design;
+  }
+
+  const Scenario& scenario_;
+  const RunnerOptions& options_;
+  std::ostream& out_;
+  std::ostream& err_;
+  std::unique_ptr<GameHost> host_;
+  Observations seen_;
+  size_t urlsSeen_ = 0;
+  bool touching_ = false;
+  stage::Vec2 touchAt_;
+  bool exited_ = false;
+};
+
+int Run::execute(const std::function<stage::Application*()>& makeApplication) {
+  DataFolder data;
+  std::error_code ec;
+  if (options_.dataDir.empty()) {
+    std::string pattern = (fs::temp_directory_path(ec) / "kestrawin-scenario-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) {
+      err_ << scenario_.file << ": cannot make a temporary data folder\n";
+      return kInvalid;
+    }
+    data.path = pattern;
+    data.temporary = true;
+  } else {
+    data.path = fs::absolute(options_.dataDir, ec).string();
+    fs::create_directories(data.path, ec);
+  }
+  stage::FileUtils::getInstance()->setWritablePath(data.path);
+  stage::UserDefault::openAt(data.path + "/UserDefault.sqlite");
+  for (const Step& s : scenario_.presets) writeSetting(s.name, s.value);
+
+  stage::AudioEngine::getInstance()->setObserver([this](const stage::AudioCall& call) {
+    if (call.kind == stage::AudioCall::Kind::PlayEffect) seen_.record(EffectKind::Sound, call.path);
+    if (call.kind == stage::AudioCall::Kind::PlayMusic) seen_.record(EffectKind::Music, call.path);
+  });
+  stage::host::setExitHandler([this] { exited_ = true; });
+  urlsSeen_ = stage::host::openedURLs().size();
+
+  GameHostConfig config;
+  config.width = options_.width;
+  config.height = options_.height;
+  config.headless = true;
+  config.assetsDir = options_.assetsDir;
+  config.makeApplication = makeApplication;
+  config.onMessage = [this](const std::string& json) { seen_.record(EffectKind::Message, messageName(json)); };
+  std::string error;
+  host_ = GameHost::start(config, &error);
+
+  int result = kPassed;
+  if (!host_) {
+    err_ << scenario_.file << ": the game did not start: " << error << "\n";
+    result = kInvalid;
+  }
+  size_t done = 0;
+  for (; result == kPassed && done < scenario_.steps.size(); ++done) {
+    const Step& s = scenario_.steps[done];
+    if (ended()) {
+      result = failed(s, "not run: the game had already ended");
+      break;
+    }
+    result = step(s);
+  }
+  if (result == kPassed)
+    out_ << scenario_.file << ": passed (" << scenario_.steps.size() << " steps, "
+         << (host_ ? host_->renderer().framesRendered() : 0) << " frames)\n";
+
+  host_.reset();
+  stage::AudioEngine::getInstance()->setObserver({});
+  stage::host::setExitHandler({});
+  stage::UserDefault::destroyInstance();
+  return result;
+}
+
+int Run::step(const Step& s) {
+  switch (s.op) {
+    case Op::Wait:
+      frames(int(std::lround(s.seconds / kFrameSeconds)));
+      return kPassed;
+    case Op::Frames:
+      frames(s.count);
+      return kPassed;
+    case Op::Back: {
+      auto* dispatcher = stage::Director::getInstance()->getEventDispatcher();
+      stage::EventKeyboard pressed(stage::KeyCode::Escape, true), released(stage::KeyCode::Escape, false);
+      dispatcher->dispatchEvent(&pressed);
+      dispatcher->dispatchEvent(&released);
+      return kPassed;
+    }
+    case Op::Host:
+      NDKHelper::HandleIncoming(s.json);
+      return kPassed;
+    case Op::Set:
+      writeSetting(s.name, s.value);
+      return kPassed;
+    case Op::Screenshot:
+      return screenshot(s);
+    case Op::Tap: case Op::TapAt: case Op::Press: case Op::PressAt: case Op::Move: case Op::MoveAt:
+    case Op::Release: case Op::Drag: case Op::Rub:
+      return touch(s);
+    default:
+      return expectation(s);
+  }
+}
+
+int Run::touch(const Step& s) {
+  using Code = stage::EventTouch::Code;
+  bool pressing = s.op == Op::Tap || s.op == Op::TapAt || s.op == Op::Press || s.op == Op::PressAt ||
+                  s.op == Op::Drag || s.op == Op::Rub;
+  if (pressing && touching_) return failed(s, "a touch is already down (release it first)");
+  if (!pressing && !touching_) return failed(s, "no touch is down");
+
+  stage::Vec2 at(float(s.x), float(s.y));
+  if (s.op == Op::Tap || s.op == Op::Press || s.op == Op::Move || s.op == Op::Drag || s.op == Op::Rub) {
+    stage::Node* n = node(s, s.name);
+    if (!n) return kFailed;
+    at = worldCentre(n);
+  }
+  stage::Vec2 goal;
+  if (s.op == Op::Drag || s.op == Op::Rub) {
+    stage::Node* t = node(s, s.target);
+    if (!t) return kFailed;
+    goal = worldCentre(t);
+  }
+
+  switch (s.op) {
+    case Op::Tap: case Op::TapAt:
+      touchEvent(Code::Began, at);
+      touchEvent(Code::Ended, at);
+      break;
+    case Op::Press: case Op::PressAt:
+      touchEvent(Code::Began, at);
+      touching_ = true;
+      break;
+    case Op::Move: case Op::MoveAt:
+      touchEvent(Code::Moved, at);
+      break;
+    case Op::Release:
+      touchEvent(Code::Ended, touchAt_);
+      touching_ = false;
+      break;
+    case Op::Drag:
+      touchEvent(Code::Began, at);
+      for (int i = 1; i <= s.count; ++i) touchEvent(Code::Moved, at + (goal - at) * (float(i) / float(s.count)));
+      touchEvent(Code::Ended, goal);
+      break;
+    case Op::Rub:
+      touchEvent(Code::Began, at);
+      touching_ = true;
+      touchEvent(Code::Moved, goal);
+      for (int i = 1; i < s.count; ++i) touchEvent(Code::Moved, goal + stage::Vec2(i % 2 ? 1.0f : -1.0f, 0));
+      break;
+    default:
+      break;
+  }
+  return kPassed;
+}
+
+int Run::expectation(const Step& s) {
+  switch (s.op) {
+    case Op::ExpectScene: {
+      std::string found = screenClassName(running());
+      if (sameClass(found, s.name)) return kPassed;
+      return fail(s, "screen " + s.name, found.empty() ? "no screen layer" : "screen " + found);
+    }
+    case Op::ExpectSetting: {
+      std::optional<SettingValue> found = readSetting(s.name, s.value.type);
+      if (found && *found == s.value) return kPassed;
+      return fail(s, s.name + " = " + s.value.describe(), found ? s.name + " = " + found->describe() : s.name + " not set");
+    }
+    case Op::ExpectVisible:
+    case Op::ExpectHidden: {
+      stage::Node* n = node(s, s.name);
+      if (!n) return kFailed;
+      bool shown = isShown(n);
+      if (shown == (s.op == Op::ExpectVisible)) return kPassed;
+      return fail(s, s.name + (shown ? " hidden" : " visible"), shown ? "it visible" : "it hidden");
+    }
+    case Op::ExpectOpacity: {
+      stage::Node* n = node(s, s.name);
+      if (!n) return kFailed;
+      if (n->getOpacity() == s.count) return kPassed;
+      return fail(s, "opacity " + std::to_string(s.count), "opacity " + std::to_string(n->getOpacity()));
+    }
+    case Op::ExpectPosition: {
+      stage::Node* n = node(s, s.name);
+      if (!n) return kFailed;
+      stage::Vec2 p = n->getPosition();
+      if (std::fabs(p.x - s.x) <= 0.5 && std::fabs(p.y - s.y) <= 0.5) return kPassed;
+      return fail(s, "position " + point({float(s.x), float(s.y)}), "position " + point(p));
+    }
+    default:
+      break;
+  }
+
+  EffectKind kind = s.op == Op::ExpectSound ? EffectKind::Sound
+                    : s.op == Op::ExpectMusic ? EffectKind::Music
+                    : s.op == Op::ExpectMessage ? EffectKind::Message
+                                                : EffectKind::Url;
+  if (kind == EffectKind::Url) {
+    const auto& urls = stage::host::openedURLs();
+    for (; urlsSeen_ < urls.size(); ++urlsSeen_) seen_.record(EffectKind::Url, urls[urlsSeen_]);
+  }
+  std::vector<std::string> window = seen_.take(kind);
+  bool happened = std::find(window.begin(), window.end(), s.name) != window.end();
+  if (happened != s.negated) return kPassed;
+  std::string what = std::string(effectKindName(kind)) + " " + s.name;
+  return fail(s, s.negated ? "no " + what : what, joined(window));
+}
+
+int Run::screenshot(const Step& s) {
+  fs::path path(s.name);
+  if (path.is_relative()) path = fs::path(options_.shotsDir.empty() ? "." : options_.shotsDir) / path;
+  std::error_code ec;
+  if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
+  host_->redraw();
+  stage::GLRenderer& r = host_->renderer();
+  std::vector<uint8_t> pixels = r.readScreenPixels();
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  if (pixels.empty() || !stage::writePng(path.string(), r.framebufferWidth(), r.framebufferHeight(), pixels))
+    return failed(s, "could not write " + path.string());
+  out_ << scenario_.file << ":" << s.line << ": screenshot " << path.string() << "\n";
+  return kPassed;
+}
+
+}  // namespace
+
+int runScenario(const Scenario& scenario, const RunnerOptions& options,
+                const std::function<stage::Application*()>& makeApplication, std::ostream& out, std::ostream& err) {
+  Run run(scenario, options, out, err);
+  return run.execute(makeApplication);
+}
+
+int runScenarioFile(const std::string& file, const RunnerOptions& options,
+                    const std::function<stage::Application*()>& makeApplication, std::ostream& out, std::ostream& err) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) {
+    err << file << ": cannot read the scenario\n";
+    return kInvalid;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  ParseResult parsed = parseScenario(text.str(), file);
+  for (const ParseError& e : parsed.errors) err << e.text() << "\n";
+  if (!parsed.ok()) return kInvalid;
+  return runScenario(parsed.scenario, options, makeApplication, out, err);
+}
+
+}  // namespace kestrawin::scenario

@@ -1,0 +1,33 @@
+// scenario_runner.h: running a scenario against the game, headless, on the virtual clock.
+// Holds: RunnerOptions, the exit codes, and runScenario / runScenarioFile — parse first
+//        (every error reported, nothing run), then start the game on the offscreen
+//        driver with a fresh or given writable folder, write the leading `set` lines,
+//        launch, and execute the steps; the first failing step prints file, line, what
+//        was expected and what was found.
+// Depends on: scenario.h, stage core, stage_render, the bridge, services.
+#pragma once
+#include <functional>
+#include <iosfwd>
+#include <string>
+
+#include "scenario.h"
+#include "stage/application.h"
+
+namespace kestrawin::scenario {
+
+struct RunnerOptions {
+  int width = 960, height = 640;  // frame-buffer pixels
+  std::string assetsDir;          // package root; empty keeps the engine's default
+  std::string dataDir;            // writable folder; empty: a fresh temporary one, removed after
+  std::string shotsDir;           // screenshots; empty: the current folder
+};
+
+enum ExitCode : int { kPassed = 0, kFailed = 1, kInvalid = 2 };
+
+int runScenario(const Scenario& scenario, const RunnerOptions& options,
+                const std::function<stage::Application*()>& makeApplication, std::ostream& out, std::ostream& err);
+// Reads and parses FILE, then runs it.
+int runScenarioFile(const std::string& file, const RunnerOptions& options,
+                    const std::function<stage::Application*()>& makeApplication, std::ostream& out, std::ostream& err);
+
+}  // namespace kestrawin::scenario
