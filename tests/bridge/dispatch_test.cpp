@@ -181,6 +181,8 @@ struct BannerValue {
   int stored;
 };
 
+void PrintTo(const BannerValue& c, std::ostream* out) { *out << c.name; }
+
 class BannerValueTest : public DispatchTest, public ::testing::WithParamInterface<BannerValue> {};
 
 TEST_P(BannerValueTest, IsReadAsLeadingDecimalDigits) {
@@ -230,6 +232,8 @@ struct OddCall {
   bool runs;
   std::optional<BridgeParams> params;
 };
+
+void PrintTo(const OddCall& c, std::ostream* out) { *out << c.name; }
 
 class OddCallTest : public DispatchTest, public ::testing::WithParamInterface<OddCall> {};
 

@@ -17,6 +17,8 @@ struct EnvelopeCase {
   std::string text;
 };
 
+void PrintTo(const EnvelopeCase& c, std::ostream* out) { *out << c.name; }
+
 class EnvelopeTest : public ::testing::TestWithParam<EnvelopeCase> {};
 
 }  // namespace
@@ -36,7 +38,7 @@ INSTANTIATE_TEST_SUITE_P(
         EnvelopeCase{"ParamsInKeyOrder", "m", BridgeParams{{"b", "2"}, {"a", "1"}},
                      R"({"calling_method_name":"m","calling_method_params":{"a":"1","b":"2"}})"},
         EnvelopeCase{"NonAscii", "Zoë", BridgeParams{{"título", "ciné 🎬"}},
-                     R"({"calling_method_name":"Zo\u00eb","calling_method_params":{"t\u00edtulo":"cin\u00e9 \ud83c\udfac"}})"},
+                     R"({"calling_method_name":"Zo\u00EB","calling_method_params":{"t\u00EDtulo":"cin\u00E9 \uD83C\uDFAC"}})"},
         EnvelopeCase{"JsonEscapes", "say \"hi\"", BridgeParams{{"path", "a\\b\nc"}},
                      R"({"calling_method_name":"say \"hi\"","calling_method_params":{"path":"a\\b\nc"}})"},
         EnvelopeCase{"EmptyName", "", BridgeParams{{"bundleid", "x"}}, ""},

@@ -11,6 +11,8 @@ struct Utf16Case {
   std::string out;
 };
 
+void PrintTo(const Utf16Case& c, std::ostream* out) { *out << c.name; }
+
 class JavaTextTest : public ::testing::TestWithParam<Utf16Case> {};
 
 TEST_P(JavaTextTest, BecomesUtf8) {

@@ -43,6 +43,8 @@ void writeWav(const std::string& path, int milliseconds) {
 
 enum class Output { Silent, DummyDevice };
 
+void PrintTo(Output output, std::ostream* out) { *out << (output == Output::Silent ? "Silent" : "DummyDevice"); }
+
 class AudioTest : public ::testing::TestWithParam<Output> {
  protected:
   void SetUp() override {

@@ -90,6 +90,8 @@ struct FailedDownload {
   long code;
 };
 
+void PrintTo(const FailedDownload& c, std::ostream* out) { *out << c.name; }
+
 class DownloaderFailureTest : public DownloaderTest, public ::testing::WithParamInterface<FailedDownload> {};
 
 TEST_P(DownloaderFailureTest, LeavesNoPartialFile) {

@@ -110,6 +110,8 @@ struct CrossRead {
   std::string asString;
 };
 
+void PrintTo(const CrossRead& c, std::ostream* out) { *out << c.name; }
+
 class UserDefaultCrossReadTest : public UserDefaultTest, public ::testing::WithParamInterface<CrossRead> {};
 
 // The defaults passed to every read; a read that cannot convert gives them back.
@@ -175,6 +177,8 @@ struct BadFile {
   const char* name;
   std::function<void(const std::string& path)> make;
 };
+
+void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
 
 class UserDefaultBadFileTest : public UserDefaultTest, public ::testing::WithParamInterface<BadFile> {};
 

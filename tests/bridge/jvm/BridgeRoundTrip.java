@@ -22,6 +22,7 @@ public final class BridgeRoundTrip {
     }
 
     public static void main(String[] args) throws Exception {
+        AndroidNDKHelper.clearReceivedMessages();  // loads the native library
         File scratch = new File(args[0]);
         scratch.mkdirs();
         File store = new File(scratch, "UserDefault.sqlite");
@@ -41,7 +42,7 @@ public final class BridgeRoundTrip {
         expectReceived(List.of(), "nothing before the main loop ticks");
         BridgeProbe.tick();
         expectReceived(List.of("{\"calling_method_name\":\"echoed\",\"calling_method_params\":"
-                               + "{\"who\":\"Zo\\u00eb \\ud83c\\udfac\"}}"),
+                               + "{\"who\":\"Zo\\u00EB \\uD83C\\uDFAC\"}}"),
                        "echo answered on the tick, non-ASCII escaped");
 
         AndroidNDKHelper.CPPNativeCallHandler("{\"calling_method_name\":\"echo\"}");
