@@ -5,6 +5,7 @@
 #include "menus/scene_numbers.h"
 
 #include <array>
+#include <cstddef>
 
 // A mini-game adds its header here and its factory in the table below.
 
@@ -23,11 +24,25 @@ constexpr std::array<SceneFactory, kLastSceneNumber> kSceneFactories = {
     nullptr,  // 10 GamePlaySceneClose
 };
 
+// Stand-ins put in front of the table (tests); null where the table answers.
+std::array<SceneFactory, kLastSceneNumber> replacements{};
+
+bool inTable(int sceneNumber) { return sceneNumber >= kFirstSceneNumber && sceneNumber <= kLastSceneNumber; }
+
 }  // namespace
 
 SceneFactory sceneFactoryForNumber(int sceneNumber) {
-  if (sceneNumber < kFirstSceneNumber || sceneNumber > kLastSceneNumber) return nullptr;
-  return kSceneFactories[sceneNumber - kFirstSceneNumber];
+  if (!inTable(sceneNumber)) return nullptr;
+  const std::size_t index = static_cast<size_t>(sceneNumber - kFirstSceneNumber);
+  return replacements[index] ? replacements[index] : kSceneFactories[index];
+}
+
+SceneFactory replaceSceneFactory(int sceneNumber, SceneFactory factory) {
+  if (!inTable(sceneNumber)) return nullptr;
+  const std::size_t index = static_cast<size_t>(sceneNumber - kFirstSceneNumber);
+  SceneFactory previous = replacements[index];
+  replacements[index] = factory;
+  return previous;
 }
 
 stage::Scene* createSceneNumber(int sceneNumber) {
