@@ -110,8 +110,9 @@ ExitRules parseExitRules(std::string_view text) {
 }
 
 std::optional<int> parseDecimalInt(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  std::string_view digits = (!text.empty() && text.front() == '-') ? text.substr(1) : text;
+  bool plus = !text.empty() && text.front() == '+';
+  if (plus) text.remove_prefix(1);
+  std::string_view digits = (!plus && !text.empty() && text.front() == '-') ? text.substr(1) : text;
   if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
   int value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 10);

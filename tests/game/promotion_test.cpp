@@ -1,0 +1,397 @@
+// promotion_test.cpp: the rules parsers, the store-page and address checks, and the
+// promotion downloader against a loopback server.
+// Depends on: promo_world.h, ads/promotion.h, ads/rules_parsing.h, framework/settings_keys.h.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/rules_parsing.h"
+#include "framework/settings_keys.h"
+#include "promo_world.h"
+
+using promo::ExitRules;
+using promo::StartRules;
+
+// --- the start rules text ------------------------------------------------------------------
+
+struct StartCase {
+  const char* name;
+  std::string text;
+  bool switch1, switch2;
+  std::optional<int> useCase, load, show;
+  std::array<std::string, 4> ids;
+  std::string thumb, promoted, ad;
+};
+
+class StartRulesParse : public ::testing::TestWithParam<StartCase> {};
+
+TEST_P(StartRulesParse, ReadsTheNineFields) {
+  const StartCase& c = GetParam();
+  StartRules rules = promo::parseStartRules(c.text);
+  EXPECT_EQ(rules.switch1, c.switch1);
+  EXPECT_EQ(rules.switch2, c.switch2);
+  EXPECT_EQ(rules.useCase, c.useCase);
+  EXPECT_EQ(rules.load, c.load);
+  EXPECT_EQ(rules.show, c.show);
+  EXPECT_EQ(rules.newAppIds, c.ids);
+  EXPECT_EQ(rules.thumbImageAddress, c.thumb);
+  EXPECT_EQ(rules.promotedAppId, c.promoted);
+  EXPECT_EQ(rules.adImageAddress, c.ad);
+}
+
+std::string manyFields() {
+  std::string text = "a=on|b=on|c=1|d=2|e=3|f=p.a,p.b,p.c,p.d,p.e,p.f|g=http://h/t.png|h=p.x|i=http://h/a.png";
+  for (int i = 0; i < 3; ++i) text += "|extra=http://h/more" + std::to_string(i);
+  return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, StartRulesParse,
+    ::testing::Values(
+        StartCase{"full", "one=on|two=off|mode=3|load=5|show=1|apps=a.b,c.d,e.f,g.h|thumb=http://h/t.png|pro=p.q|ad=http://h/a.png",
+                  true, false, 3, 5, 1, {"a.b", "c.d", "e.f", "g.h"}, "http://h/t.png", "p.q", "http://h/a.png"},
+        StartCase{"bothOnNoImages", "s1=on|s2=on|m=3|l=5|s=1|ids=w.x,x.y,y.z,z.w|t=|p=|a=",
+                  true, true, 3, 5, 1, {"w.x", "x.y", "y.z", "z.w"}, "", "", ""},
+        StartCase{"surplusIgnored", manyFields(), true, true, 1, 2, 3, {"p.a", "p.b", "p.c", "p.d"},
+                  "http://h/t.png", "p.x", "http://h/a.png"},
+        StartCase{"missingFieldsEmpty", "a=on|b=off", true, false, std::nullopt, std::nullopt, std::nullopt,
+                  {"", "", "", ""}, "", "", ""},
+        StartCase{"notIntegers", "a=off|b=on|c=three|d=5s|e=1.5|f=x.y", false, true, std::nullopt, std::nullopt,
+                  std::nullopt, {"x.y", "", "", ""}, "", "", ""},
+        StartCase{"lastEqualsAndBlanks", "x=y=on|b=on |c= 2 |d=4|e=0|f=a.b , c.d|g=|h=p.q|i=http://h/a.png\r\n",
+                  true, true, 2, 4, 0, {"a.b", "c.d", "", ""}, "", "p.q", "http://h/a.png"},
+        StartCase{"empty", "", false, false, std::nullopt, std::nullopt, std::nullopt, {"", "", "", ""}, "", "", ""}),
+    [](const ::testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
+
+// --- the exit rules text ---------------------------------------------------------------------
+
+struct ExitCase {
+  const char* name;
+  std::string text;
+  std::array<std::string, 4> ids;
+  std::string image;
+};
+
+class ExitRulesParse : public ::testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitRulesParse, ReadsTheIdsAndTheImage) {
+  const ExitCase& c = GetParam();
+  ExitRules rules = promo::parseExitRules(c.text);
+  EXPECT_EQ(rules.appIds, c.ids);
+  EXPECT_EQ(rules.imageAddress, c.image);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, ExitRulesParse,
+    ::testing::Values(
+        ExitCase{"layout", "<ids>a,b,c,d</ids><img>X</img>", {"a", "b", "c", "d"}, "X"},
+        ExitCase{"newlines", "<ids>a.x,b.x,c.x,d.x</ids>\n<img>http://h/e.png</img>\n", {"a.x", "b.x", "c.x", "d.x"},
+                 "http://h/e.png"},
+        ExitCase{"imageWithCommas", "<ids>a,b,c,d</ids><img>http://h/e.png?s=1,2</img>", {"a", "b", "c", "d"},
+                 "http://h/e.png?s=1,2"},
+        ExitCase{"surplusPieces", "<ids>a,b,c,d</ids><img>X</img>,e,f,g,h,i,j,k,l", {"a", "b", "c", "d"}, "X"},
+        ExitCase{"tooFewPieces", "<ids>a,b", {"a", "b", "", ""}, ""},
+        ExitCase{"noImageEnd", "<ids>a,b,c,d</ids><img>X", {"a", "b", "c", "d"}, ""},
+        ExitCase{"empty", "", {"", "", "", ""}, ""}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+TEST(RulesParse, OversizedTextsKeepOnlyTheirLimits) {
+  std::string bars(100000, '|');
+  StartRules start = promo::parseStartRules(bars + "x=on");
+  for (const std::string& field : start.fields) EXPECT_EQ(field, "");
+
+  std::string commas = "<ids>a,b,c,d</ids><img>X</img>";
+  for (int i = 0; i < 20000; ++i) commas += ",junk";
+  ExitRules exit = promo::parseExitRules(commas);
+  EXPECT_EQ(exit.appIds, (std::array<std::string, 4>{"a", "b", "c", "d"}));
+  EXPECT_EQ(exit.pieces[8], "junk");
+
+  std::string binary(4096, '\0');
+  for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>(i * 37);
+  EXPECT_NO_FATAL_FAILURE(promo::parseStartRules(binary));
+  EXPECT_NO_FATAL_FAILURE(promo::parseExitRules(binary));
+}
+
+// --- checks of ids and addresses ----------------------------------------------------------------
+
+TEST(RulesChecks, DecimalIntegers) {
+  const std::vector<std::pair<std::string, std::optional<int>>> cases = {
+      {"3", 3}, {"-2", -2}, {"+7", 7}, {"0", 0}, {"2147483647", 2147483647},
+      {"", std::nullopt}, {"3x", std::nullopt}, {"x3", std::nullopt}, {"1.5", std::nullopt},
+      {"-", std::nullopt}, {"+-1", std::nullopt}, {"--1", std::nullopt}, {"99999999999", std::nullopt},
+      {" 3", std::nullopt}};
+  for (const auto& [text, expected] : cases) EXPECT_EQ(promo::parseDecimalInt(text), expected) << text;
+}
+
+TEST(RulesChecks, StorePagesOnlyForPackageNames) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"net.quillfen.Kestrawin", true}, {"a_b.C9", true}, {"x", true},
+      {"", false}, {"a b", false}, {"id&referrer=x", false}, {"../x", false}, {"x;rm", false},
+      {"market://details?id=x", false}, {"caf\xc3\xa9", false}};
+  for (const auto& [id, ok] : cases) {
+    EXPECT_EQ(promo::isPackageName(id), ok) << id;
+    EXPECT_EQ(promo::storePageAddress(id), ok ? std::optional<std::string>("market://details?id=" + id) : std::nullopt)
+        << id;
+  }
+}
+
+TEST(RulesChecks, ImageAddressesMustBeWebAddresses) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"http://h/a.png", true}, {"https://h/a.png", true}, {"http://", false}, {"", false},
+      {"ftp://h/a.png", false}, {"file:///etc/passwd", false}, {"/tmp/a.png", false}, {" http://h", false}};
+  for (const auto& [address, ok] : cases) EXPECT_EQ(promo::isWebAddress(address), ok) << address;
+}
+
+// --- the downloader ----------------------------------------------------------------------------
+
+class PromotionTest : public PromoWorld {
+ protected:
+  // Starts the server with fixed answers (404 for any other path) and makes it the
+  // promotion server.
+  void serve(std::map<std::string, promotest::Reply> routes) {
+    routes_ = std::move(routes);
+    server_ = std::make_unique<promotest::LoopbackServer>([this](const std::string& path) {
+      auto found = routes_.find(path);
+      return found == routes_.end() ? promotest::Reply{404, "", false} : found->second;
+    });
+    promosettings::serverBaseAddress.set(server_->base());
+  }
+
+  static stage::HttpResponse answer(long code, const std::string& body) {
+    stage::HttpResponse response;
+    response.succeeded = code != 0;
+    response.code = code;
+    response.body.assign(body.begin(), body.end());
+    return response;
+  }
+
+  std::string pngBytes() {
+    std::string path = tempDir() + "source.png";
+    EXPECT_TRUE(promotest::writeCellImage(path, 4));
+    return promotest::fileBytes(path);
+  }
+
+  void TearDown() override {
+    PromoWorld::TearDown();
+    server_.reset();
+  }
+
+  std::map<std::string, promotest::Reply> routes_;
+  std::unique_ptr<promotest::LoopbackServer> server_;
+  const std::string startPath = promosettings::kStartRulesPath;
+  const std::string exitPath = promosettings::kExitRulesPath;
+};
+
+TEST_F(PromotionTest, BothSwitchesOnWithoutImagesStoresTheModeAndDownloadsNothing) {
+  const std::string rules = "s1=on|s2=on|m=3|l=5|s=1|ids=w.x,x.y,y.z,z.w|t=|p=|a=";
+  serve({{startPath, {200, rules}}});
+  settings::useCase.set(2);
+  settings::laodingImages.set(true);
+
+  Promotion::instance()->callForLinks();
+  ASSERT_TRUE(waitForRequests(*server_, 2));
+
+  EXPECT_EQ(settings::useCase.get(), 3);
+  EXPECT_EQ(settings::load.get(), 5);
+  EXPECT_EQ(settings::show.get(), 1);
+  EXPECT_EQ(settings::rulesMetaResponce.get(), rules);
+  EXPECT_EQ(server_->paths().size(), 2u);  // the two rules files, no image
+  EXPECT_EQ(settings::adImagePath.get(), "NULL");
+  EXPECT_EQ(settings::newImagePath.get(), "NULL");
+  EXPECT_EQ(Promotion::instance()->finishedDownloads(), 0);
+}
+
+TEST_F(PromotionTest, ExitRulesFetchTheExitImage) {
+  std::string png = pngBytes();
+  serve({});
+  const std::string rules = "<ids>a.one,b.two,c.three,d.four</ids><img>" + server_->url("/img/exit.png") + "</img>";
+  routes_[exitPath] = {200, rules};
+  routes_["/img/exit.png"] = {200, png};
+
+  Promotion::instance()->callForLinks();
+  ASSERT_TRUE(waitFor([] { return settings::downloadExitImageComplete.get(); }));
+
+  EXPECT_EQ(settings::rulesExitMetaResponce.get(), rules);
+  EXPECT_EQ(settings::exitImagePath.get(), tempDir() + "exitImage.png");
+  EXPECT_EQ(promotest::fileBytes(tempDir() + "exitImage.png"), png);
+  EXPECT_EQ(Promotion::instance()->exitRules().appIds[2], "c.three");
+  EXPECT_EQ(Promotion::instance()->finishedDownloads(), 1);
+}
+
+TEST_F(PromotionTest, PromotionAndThumbnailFlagsStayTrueAfterTheirDownloads) {
+  std::string png = pngBytes();
+  serve({{"/img/ad.png", {200, png}}, {"/img/thumb.png", {200, png}}});
+  routes_[startPath] = {200, "a=off|b=off|c=1|d=5|e=1|f=a.b,c.d,e.f,g.h|g=" + server_->url("/img/thumb.png") +
+                                 "|h=p.q|i=" + server_->url("/img/ad.png")};
+  settings::laodingImages.set(false);
+
+  Promotion::instance()->callForLinks();
+  ASSERT_TRUE(waitFor([] { return Promotion::instance()->finishedDownloads() == 2; }));
+  settle();
+
+  EXPECT_TRUE(settings::downloadAdImageComplete.get());
+  EXPECT_TRUE(settings::downloadThumbImageComplete.get());
+  EXPECT_TRUE(settings::laodingImages.get());
+  EXPECT_EQ(settings::adImagePath.get(), tempDir() + "adImage.png");
+  EXPECT_EQ(settings::newImagePath.get(), tempDir() + "newImage.png");
+  EXPECT_EQ(promotest::fileBytes(tempDir() + "newImage.png"), png);
+}
+
+TEST_F(PromotionTest, NoServerAddressTakesTheNoAnswerPathAtOnce) {
+  promosettings::serverBaseAddress.set("");
+  settings::laodingImages.set(true);
+
+  Promotion::instance()->callForLinks();  // no frame runs: nothing can have been sent
+
+  EXPECT_FALSE(settings::laodingImages.get());
+  EXPECT_EQ(settings::rulesMetaResponce.get(), "NULL");
+  EXPECT_EQ(settings::rulesExitMetaResponce.get(), "NULL");
+}
+
+TEST_F(PromotionTest, FailedAnswersLeaveTheRulesAndStopLoading) {
+  for (int status : {404, 500}) {
+    SCOPED_TRACE(status);
+    Promotion::destroyInstance();
+    serve({{startPath, {status, "a=on"}}, {exitPath, {status, "<ids>a</ids>"}}});
+    settings::laodingImages.set(true);
+
+    Promotion::instance()->callForLinks();
+    ASSERT_TRUE(waitForRequests(*server_, 2));
+
+    EXPECT_FALSE(settings::laodingImages.get());
+    EXPECT_EQ(settings::rulesMetaResponce.get(), "NULL");
+    EXPECT_EQ(settings::rulesExitMetaResponce.get(), "NULL");
+    EXPECT_EQ(settings::useCase.get(), 2);
+  }
+}
+
+TEST_F(PromotionTest, RefusedConnectionStopsLoading) {
+  serve({});
+  std::string base = server_->base();
+  server_.reset();  // nothing listens there any more
+  promosettings::serverBaseAddress.set(base);
+  settings::laodingImages.set(true);
+
+  Promotion::instance()->callForLinks();
+  EXPECT_TRUE(waitFor([] { return !settings::laodingImages.get(); }));
+  EXPECT_EQ(settings::rulesMetaResponce.get(), "NULL");
+}
+
+TEST_F(PromotionTest, AFailedFirstDownloadResetsTheExitRules) {
+  serve({});
+  const std::string exitRules = "<ids>a,b,c,d</ids><img>" + server_->url("/missing.png") + "</img>";
+  const std::string startRules = "a=on|b=on|c=3|d=5|e=1|f=a.b";
+  settings::downloadExitImageComplete.set(true);  // set before: the download resets it
+
+  Promotion* promotion = Promotion::instance();
+  stage::HttpResponse exitAnswer = answer(200, exitRules), startAnswer = answer(200, startRules);
+  promotion->onHttpRequestCompleted(&exitAnswer);
+  promotion->onHttpRequestCompleted2(&startAnswer);
+  ASSERT_TRUE(waitFor([&] { return promotion->finishedDownloads() == 1; }));
+
+  EXPECT_EQ(settings::rulesExitMetaResponce.get(), "NULL");
+  EXPECT_FALSE(settings::downloadExitImageComplete.get());
+  EXPECT_EQ(settings::rulesMetaResponce.get(), startRules);
+}
+
+TEST_F(PromotionTest, ASecondFinishedDownloadThatFailsResetsTheStartRules) {
+  std::string png = pngBytes();
+  serve({{"/exit.png", {200, png}}});
+  const std::string exitRules = "<ids>a,b,c,d</ids><img>" + server_->url("/exit.png") + "</img>";
+  const std::string startRules = "a=off|b=off|c=3|d=5|e=1|f=a.b|g=|h=p.q|i=" + server_->url("/missing.png");
+
+  Promotion* promotion = Promotion::instance();
+  stage::HttpResponse exitAnswer = answer(200, exitRules), startAnswer = answer(200, startRules);
+  promotion->onHttpRequestCompleted(&exitAnswer);
+  ASSERT_TRUE(waitFor([&] { return promotion->finishedDownloads() == 1; }));
+  promotion->onHttpRequestCompleted2(&startAnswer);
+  ASSERT_TRUE(waitFor([&] { return promotion->finishedDownloads() == 2; }));
+
+  EXPECT_EQ(settings::rulesExitMetaResponce.get(), exitRules);
+  EXPECT_TRUE(settings::downloadExitImageComplete.get());
+  EXPECT_EQ(settings::rulesMetaResponce.get(), "NULL");
+  EXPECT_FALSE(settings::downloadAdImageComplete.get());
+}
+
+TEST_F(PromotionTest, FieldsThatAreNotIntegersLeaveTheStoredMode) {
+  settings::useCase.set(7);
+  settings::load.set(8);
+  settings::show.set(9);
+  stage::HttpResponse response = answer(200, "a=on|b=on|c=three|d=|e=1.5|f=a.b");
+
+  Promotion::instance()->onHttpRequestCompleted2(&response);
+
+  EXPECT_EQ(settings::useCase.get(), 7);
+  EXPECT_EQ(settings::load.get(), 8);
+  EXPECT_EQ(settings::show.get(), 9);
+}
+
+TEST_F(PromotionTest, AnImageAddressThatIsNotHttpIsRefusedAsAFailedDownload) {
+  stage::HttpResponse response = answer(200, "<ids>a,b,c,d</ids><img>file:///etc/passwd</img>");
+
+  Promotion::instance()->onHttpRequestCompleted(&response);
+  frames(2);
+
+  EXPECT_EQ(Promotion::instance()->finishedDownloads(), 1);
+  EXPECT_FALSE(settings::downloadExitImageComplete.get());
+  EXPECT_EQ(settings::rulesExitMetaResponce.get(), "NULL");
+  EXPECT_FALSE(std::filesystem::exists(tempDir() + "exitImage.png"));
+}
+
+TEST_F(PromotionTest, EachImageIsFetchedOncePerProcess) {
+  std::string png = pngBytes();
+  serve({{"/exit.png", {200, png}}});
+  stage::HttpResponse response = answer(200, "<ids>a,b,c,d</ids><img>" + server_->url("/exit.png") + "</img>");
+
+  Promotion::instance()->onHttpRequestCompleted(&response);
+  ASSERT_TRUE(waitFor([] { return settings::downloadExitImageComplete.get(); }));
+  Promotion::instance()->onHttpRequestCompleted(&response);
+  settle();
+
+  EXPECT_EQ(server_->countOf("/exit.png"), 1);
+}
+
+TEST_F(PromotionTest, CallForLinksAsksOnlyForWhatIsMissing) {
+  struct Case {
+    bool exitReady, adReady, loading;
+    int exitRequests, startRequests;
+  };
+  for (Case c : {Case{false, false, false, 1, 1}, Case{true, false, true, 0, 1}, Case{false, true, true, 1, 0},
+                 Case{true, true, false, 0, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.exitReady << c.adReady << c.loading);
+    Promotion::destroyInstance();
+    serve({});
+    settings::downloadExitImageComplete.set(c.exitReady);
+    settings::downloadAdImageComplete.set(c.adReady);
+    settings::laodingImages.set(c.loading);
+
+    Promotion::instance()->callForLinks();
+    waitForRequests(*server_, static_cast<size_t>(c.exitRequests + c.startRequests));
+
+    EXPECT_EQ(server_->countOf(exitPath), c.exitRequests);
+    EXPECT_EQ(server_->countOf(startPath), c.startRequests);
+  }
+}
+
+TEST_F(PromotionTest, RulesRequestsCarryTheirTagAndTimeOut) {
+  serve({{startPath, {200, "a=on"}}});
+  std::string tag, body;
+  requestPromotionText(server_->url(startPath), [&](const stage::HttpResponse* response) {
+    tag = response->getTag();
+    body = response->getResponseText();
+  });
+  ASSERT_TRUE(waitFor([&] { return !body.empty(); }));
+  EXPECT_EQ(tag, "Get Response");
+  EXPECT_EQ(stage::HttpClient::getInstance()->getTimeoutForConnect(), 4);
+}
+
+TEST_F(PromotionTest, StorePagesOpenOnlyForPackageNames) {
+  EXPECT_TRUE(openStorePage("net.quillfen.Other"));
+  EXPECT_FALSE(openStorePage("x&referrer=evil"));
+  EXPECT_EQ(opened(), std::vector<std::string>{"market://details?id=net.quillfen.Other"});
+  EXPECT_TRUE(logged("store id \"x&referrer=evil\" is not a package name: not opened"));
+}
