@@ -125,6 +125,7 @@ void Sequence::update(float t) {
     if (now < starts[i] + d) break;
   }
   auto passed = [&](size_t i) {
+    if (t >= 1) return true;  // the end: every part, whatever the rounding of the sums
     const double d = actions_[i]->getDuration();
     return d > 0 ? now >= starts[i] + d : now >= starts[i];
   };
@@ -134,8 +135,10 @@ void Sequence::update(float t) {
     if (reached_[i] > 0 && actions_[i]->getDuration() > 0) reach(actions_[i], reached_[i], target_, 0);
   }
   for (size_t i = 0; i < n && target_; ++i) {
-    if (i == current)
-      reach(actions_[i], reached_[i], target_, float((now - starts[i]) / actions_[i]->getDuration()));
+    if (i == current) {
+      const double local = (now - starts[i]) / actions_[i]->getDuration();
+      reach(actions_[i], reached_[i], target_, float(t >= 1 ? std::max(1.0, local) : local));
+    }
     else if (passed(i))
       reach(actions_[i], reached_[i], target_, 1);
   }

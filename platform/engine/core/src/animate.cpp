@@ -45,7 +45,8 @@ void Animate::update(float t) {
   const auto& frames = animation_->getFrames();
   if (!sprite || frames.empty()) return;
   const double total = double(frames.size()) * std::max(1u, animation_->getLoops());
-  const int index = int(std::clamp(std::floor(double(t) * total), 0.0, total - 1));
+  // A frame shows from its start time on (with the tick tolerance, in frames).
+  const int index = int(std::clamp(std::floor(double(t) * total + 1e-4), 0.0, total - 1));
   if (index == lastFrame_) return;
   lastFrame_ = index;
   sprite->setTexture(frames[size_t(index) % frames.size()]);

@@ -32,6 +32,11 @@ float bounceOut(float t) {
 
 float bounceIn(float t) { return 1 - bounceOut(1 - t); }
 
+// 2^(10(t-1)) rescaled to run from exactly 0 to exactly 1 without a step at 0, so a
+// cycle that restarts with a sliver of leftover time stays where it ended.
+float expoIn(float t) { return (std::exp2(10 * t) - 1) / 1023.0f; }
+float expoOut(float t) { return 1 - expoIn(1 - t); }
+
 float elasticIn(float t, float period) {
   const float s = period / 4;
   const float u = t - 1;
@@ -62,11 +67,9 @@ float curve(Ease c, float t) {
     case Ease::CubicOut: { const float u = t - 1; return u * u * u + 1; }
     case Ease::CubicInOut:
       return inOut(t, [](float u) { return u * u * u; }, [](float u) { u -= 1; return u * u * u + 1; });
-    case Ease::ExponentialIn: return std::pow(2.0f, 10 * (t - 1));
-    case Ease::ExponentialOut: return 1 - std::pow(2.0f, -10 * t);
-    case Ease::ExponentialInOut:
-      return inOut(t, [](float u) { return std::pow(2.0f, 10 * (u - 1)); },
-                   [](float u) { return 1 - std::pow(2.0f, -10 * u); });
+    case Ease::ExponentialIn: return expoIn(t);
+    case Ease::ExponentialOut: return expoOut(t);
+    case Ease::ExponentialInOut: return inOut(t, expoIn, expoOut);
     case Ease::BackIn: return t * t * ((kBack + 1) * t - kBack);
     case Ease::BackOut: { const float u = t - 1; return u * u * ((kBack + 1) * u + kBack) + 1; }
     case Ease::BackInOut: {

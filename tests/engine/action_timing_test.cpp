@@ -1,0 +1,319 @@
+// Action timing: continuous time through sequences, instant actions in one tick,
+// repeat counts, waiting for the stage, stopping, and changes made from call-backs.
+#include <climits>
+#include <cmath>
+
+#include "engine_fixture.h"
+
+namespace stage::test {
+namespace {
+
+class ActionTiming : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    scene = runScene();
+    node = Node::create();
+    scene->addChild(node);
+  }
+  // Frames stepped until `fired` turns true (0 when it never does within `limit`).
+  unsigned framesUntil(const bool& fired, unsigned limit = 2000) {
+    for (unsigned f = 1; f <= limit; ++f) {
+      driver->step();
+      if (fired) return f;
+    }
+    return 0;
+  }
+  Scene* scene = nullptr;
+  Node* node = nullptr;
+};
+
+struct DelayChain {
+  std::vector<float> delays;
+  unsigned frame;  // the first frame at or past the sum, at 30 frames per second
+};
+
+class DelayChains : public ActionTiming, public ::testing::WithParamInterface<DelayChain> {};
+
+TEST_P(DelayChains, FireOnTheFirstTickAtOrPastTheSum) {
+  bool fired = false;
+  std::vector<FiniteTimeAction*> parts;
+  for (float d : GetParam().delays) parts.push_back(DelayTime::create(d));
+  parts.push_back(CallFunc::create([&] { fired = true; }));
+  node->runAction(Sequence::create(parts));
+  EXPECT_EQ(framesUntil(fired), GetParam().frame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sums, DelayChains,
+                         ::testing::Values(DelayChain{{1.0f}, 30}, DelayChain{{0.5f, 0.5f}, 30},
+                                           DelayChain{{0.1f, 0.1f, 0.1f}, 9},
+                                           DelayChain{{0.05f, 0.05f, 0.05f, 0.05f}, 6},
+                                           DelayChain{{0.02f, 0.02f}, 2},  // 0.04 s: past frame 1
+                                           DelayChain{{1.5f, 2.0f, 0.25f}, 113},
+                                           DelayChain{{0.0f}, 1}, DelayChain{{}, 1}));
+
+TEST_F(ActionTiming, LongChainOfShortDelaysDoesNotDrift) {
+  bool fired = false;
+  std::vector<FiniteTimeAction*> parts;
+  for (int i = 0; i < 300; ++i) parts.push_back(DelayTime::create(0.1f));
+  parts.push_back(CallFunc::create([&] { fired = true; }));
+  node->runAction(Sequence::create(parts));
+  EXPECT_EQ(framesUntil(fired), 900u);
+}
+
+TEST_F(ActionTiming, InstantActionsInARowRunInTheSameTick) {
+  std::vector<int> order;
+  node->runAction(Sequence::create(CallFunc::create([&] { order.push_back(1); }), Hide::create(),
+                                   CallFunc::create([&] { order.push_back(node->isVisible() ? 2 : -2); }),
+                                   Place::create({5, 6}), CallFunc::create([&] { order.push_back(3); })));
+  driver->step();
+  EXPECT_EQ(order, (std::vector<int>{1, -2, 3}));
+  EXPECT_EQ(node->getPosition(), Vec2(5, 6));
+  EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTiming, LeftoverTimeCarriesIntoTheNextMove) {
+  // 0.05 s of delay ends mid-frame: the move gets the remaining 1/60 s of frame 2.
+  node->runAction(Sequence::create(DelayTime::create(0.05f), MoveBy::create(1.0f, {60, 0})));
+  driver->frames(2);
+  EXPECT_NEAR(node->getPositionX(), 1.0f, 1e-3);
+  driver->frames(30);
+  EXPECT_FLOAT_EQ(node->getPositionX(), 60.0f);
+}
+
+TEST_F(ActionTiming, IntervalActionsReachTheirEndValuesExactly) {
+  node->setPosition(10, 20);
+  node->runAction(Spawn::create(MoveTo::create(0.5f, {100, 200}), ScaleTo::create(0.5f, 2.0f, 3.0f),
+                                RotateBy::create(0.5f, 90), FadeTo::create(0.5f, 10),
+                                TintTo::create(0.5f, 1, 2, 3)));
+  driver->frames(14);
+  EXPECT_NE(node->getPosition(), Vec2(100, 200));
+  driver->step();
+  EXPECT_EQ(node->getPosition(), Vec2(100, 200));
+  EXPECT_EQ(node->getScaleX(), 2.0f);
+  EXPECT_EQ(node->getScaleY(), 3.0f);
+  EXPECT_EQ(node->getRotation(), 90.0f);
+  EXPECT_EQ(node->getOpacity(), 10);
+  EXPECT_EQ(node->getColor(), (Color3B{1, 2, 3}));
+}
+
+TEST_F(ActionTiming, RotateToTurnsTheShortWay) {
+  node->setRotation(350);
+  node->runAction(RotateTo::create(0.1f, 10));
+  driver->frames(3);
+  EXPECT_NEAR(std::fmod(node->getRotation() + 360, 360.0f), 10.0f, 1e-3);
+}
+
+TEST_F(ActionTiming, MoveByStacksWithOtherMoves) {
+  node->runAction(MoveBy::create(1.0f, {30, 0}));
+  node->runAction(MoveBy::create(1.0f, {0, 60}));
+  driver->frames(30);
+  EXPECT_NEAR(node->getPositionX(), 30.0f, 1e-3);
+  EXPECT_NEAR(node->getPositionY(), 60.0f, 1e-3);
+}
+
+struct RepeatCase {
+  unsigned times;
+  unsigned frames;
+  int calls;
+};
+
+class RepeatCounts : public ActionTiming, public ::testing::WithParamInterface<RepeatCase> {};
+
+TEST_P(RepeatCounts, RunTheGivenNumberOfCycles) {
+  int calls = 0;
+  node->runAction(Repeat::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })),
+                                 GetParam().times));
+  driver->frames(GetParam().frames);
+  EXPECT_EQ(calls, GetParam().calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, RepeatCounts,
+                         ::testing::Values(RepeatCase{0, 30, 0}, RepeatCase{1, 30, 1}, RepeatCase{3, 8, 2},
+                                           RepeatCase{3, 9, 3}, RepeatCase{3, 90, 3},
+                                           RepeatCase{UINT_MAX, 300, 100}));
+
+TEST_F(ActionTiming, RepeatOfMinusOneIsAnUnsignedCount) {
+  Repeat* r = Repeat::create(DelayTime::create(0.5f), static_cast<unsigned>(-1));
+  EXPECT_EQ(r->getTimes(), 4294967295u);
+  EXPECT_FLOAT_EQ(r->getDuration(), 0.5f * 4294967295.0f);
+  node->runAction(r);
+  driver->frames(600);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+}
+
+TEST_F(ActionTiming, RepeatOfInstantActionsRunsEveryCycleInOneTick) {
+  int calls = 0;
+  node->runAction(Repeat::create(CallFunc::create([&] { ++calls; }), 4));
+  driver->step();
+  EXPECT_EQ(calls, 4);
+}
+
+TEST_F(ActionTiming, RepeatForeverKeepsItsPeriodAndRunsAnInstantCycleOncePerTick) {
+  int slow = 0, instant = 0;
+  node->runAction(RepeatForever::create(
+      Sequence::create(DelayTime::create(0.2f), CallFunc::create([&] { ++slow; }))));
+  node->runAction(RepeatForever::create(CallFunc::create([&] { ++instant; })));
+  driver->frames(60);
+  EXPECT_EQ(slow, 10);
+  EXPECT_EQ(instant, 60);
+}
+
+TEST_F(ActionTiming, ActionOnANodeOffStageWaitsUntilItEnters) {
+  bool fired = false;
+  Node* loose = Node::create();
+  loose->retain();
+  loose->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([&] { fired = true; })));
+  driver->frames(100);
+  EXPECT_FALSE(fired);
+  scene->addChild(loose);
+  loose->release();
+  EXPECT_EQ(framesUntil(fired), 15u);
+}
+
+TEST_F(ActionTiming, ActionsPauseWhileTheNodeIsOffStageAndResumeWhereTheyWere) {
+  bool fired = false;
+  node->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] { fired = true; })));
+  driver->frames(10);
+  node->retain();
+  node->removeFromParentAndCleanup(false);
+  driver->frames(100);
+  scene->addChild(node);
+  node->release();
+  EXPECT_EQ(framesUntil(fired), 20u);
+}
+
+TEST_F(ActionTiming, StoppingCancelsEverythingPending) {
+  int calls = 0;
+  node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })));
+  node->runAction(RepeatForever::create(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; }))));
+  driver->frames(2);
+  node->stopAllActions();
+  driver->frames(60);
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+}
+
+TEST_F(ActionTiming, RemovingWithCleanupStopsTheActions) {
+  int calls = 0;
+  node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { ++calls; })));
+  Node* keep = node;
+  keep->retain();
+  keep->removeFromParent();
+  scene->addChild(keep);
+  keep->release();
+  driver->frames(30);
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ActionTiming, StopByTagLeavesTheOthers) {
+  Action* tagged = node->runAction(MoveBy::create(1.0f, {30, 0}));
+  tagged->setTag(7);
+  node->runAction(MoveBy::create(1.0f, {0, 30}));
+  EXPECT_EQ(node->getActionByTag(7), tagged);
+  node->stopActionByTag(7);
+  driver->frames(30);
+  EXPECT_EQ(node->getPositionX(), 0.0f);
+  EXPECT_NEAR(node->getPositionY(), 30.0f, 1e-3);
+}
+
+TEST_F(ActionTiming, CallBackStoppingItsOwnSequenceEndsItThere) {
+  int after = 0;
+  node->runAction(Sequence::create(CallFunc::create([&] { node->stopAllActions(); }),
+                                   CallFunc::create([&] { ++after; }), DelayTime::create(0.1f),
+                                   CallFunc::create([&] { ++after; })));
+  driver->frames(10);
+  EXPECT_EQ(after, 0);
+}
+
+TEST_F(ActionTiming, CallBackMayStopAndRunActionsOnTheSameNode) {
+  // The pattern every mini-game step uses: stop what runs, start the next sequence.
+  std::vector<unsigned> fired;
+  unsigned frame = 0;
+  node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] {
+    fired.push_back(frame);
+    node->stopAllActions();
+    node->runAction(Sequence::create(DelayTime::create(0.1f), CallFunc::create([&] { fired.push_back(frame); })));
+  })));
+  for (frame = 1; frame <= 10; ++frame) driver->step();
+  // The new sequence takes its first step on the next frame: 0.1 s after frame 3 is frame 6.
+  EXPECT_EQ(fired, (std::vector<unsigned>{3, 6}));
+}
+
+TEST_F(ActionTiming, CallBackMayRemoveItsOwnNode) {
+  bool after = false;
+  node->runAction(Sequence::create(RemoveSelf::create(), CallFunc::create([&] { after = true; })));
+  driver->step();
+  EXPECT_EQ(scene->getChildrenCount(), 0u);
+  EXPECT_FALSE(after);  // removal with cleanup stopped the rest
+  driver->frames(3);
+}
+
+TEST_F(ActionTiming, CallBackMayRemoveAnotherNodeWithActions) {
+  Node* other = Node::create();
+  scene->addChild(other);
+  int otherCalls = 0;
+  other->runAction(RepeatForever::create(CallFunc::create([&] { ++otherCalls; })));
+  node->runAction(CallFunc::create([&] { other->removeFromParent(); }));
+  driver->frames(3);
+  EXPECT_EQ(otherCalls, 1);
+  EXPECT_EQ(scene->getChildrenCount(), 1u);
+}
+
+TEST_F(ActionTiming, CallbacksReceiveTheirNodeAndData) {
+  Node* seen = nullptr;
+  void* data = nullptr;
+  int value = 4;
+  node->runAction(Sequence::create(CallFuncN::create([&](Node* n) { seen = n; }),
+                                   CallFuncND::create([&](Node*, void* d) { data = d; }, &value)));
+  driver->step();
+  EXPECT_EQ(seen, node);
+  EXPECT_EQ(data, &value);
+}
+
+TEST_F(ActionTiming, CloneIsAFreshCopy) {
+  int calls = 0;
+  auto* original = Sequence::create(MoveBy::create(0.1f, {10, 0}), CallFunc::create([&] { ++calls; }));
+  node->runAction(original->clone());
+  node->runAction(original->clone());
+  driver->frames(3);
+  EXPECT_EQ(calls, 2);
+  EXPECT_NEAR(node->getPositionX(), 20.0f, 1e-3);
+}
+
+TEST_F(ActionTiming, RunningTheSameActionTwiceIsRefused) {
+  LogRecorder log;
+  Action* move = MoveBy::create(0.1f, {10, 0});
+  node->runAction(move);
+  node->runAction(move);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
+TEST_F(ActionTiming, ProgressFromToDrivesAProgressTimer) {
+  ProgressTimer* bar = ProgressTimer::create(Sprite::create());
+  scene->addChild(bar);
+  bar->runAction(ProgressFromTo::create(1.0f, 0, 100));
+  driver->frames(15);
+  EXPECT_NEAR(bar->getPercentage(), 50.0f, 0.01);
+  driver->frames(15);
+  EXPECT_FLOAT_EQ(bar->getPercentage(), 100.0f);
+}
+
+TEST_F(ActionTiming, AnimateShowsEachFrameForItsDelay) {
+  std::vector<Texture2D*> frames;
+  for (int i = 0; i < 3; ++i) frames.push_back(Texture2D::createSolid(i + 1, 1, Color4B{}));
+  Sprite* sprite = Sprite::createWithTexture(frames[0]);
+  scene->addChild(sprite);
+  sprite->runAction(Repeat::create(Animate::create(Animation::create(frames, 0.1f)), 2));
+  std::vector<int> shown;
+  for (int f = 0; f < 20; ++f) {
+    driver->step();
+    shown.push_back(sprite->getTexture()->getPixelsWide());
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1, 1, 2, 2, 2, 3, 3, 3, 1, 1, 1, 2, 2, 2, 3, 3, 3, 3, 3, 3}));
+  EXPECT_EQ(sprite->getContentSize(), Size(3, 1));
+}
+
+}  // namespace
+}  // namespace stage::test
