@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <climits>
+#include <filesystem>
 #include <fstream>
 #include <sqlite3.h>
 #include <thread>
@@ -249,6 +250,26 @@ TEST_F(UserDefaultTest, AStoreThatCannotBeCreatedKeepsValuesInMemory) {
   store->setIntegerForKey("HandPointerPosition", 4);
   EXPECT_EQ(store->getIntegerForKey("HandPointerPosition", 0), 4);
   EXPECT_EQ(log.matching("in memory only").size(), 1u);
+}
+
+TEST_F(UserDefaultTest, AFileLockedByAnotherProgramIsLeftAlone) {
+  writeEveryType(open());
+  UserDefault::destroyInstance();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  testsupport::LogCapture log;
+
+  UserDefault* store = open();
+  store->setIntegerForKey("adData", 50);  // kept for this run
+  EXPECT_EQ(store->getIntegerForKey("adData", 0), 50);
+  EXPECT_EQ(log.matching("in use elsewhere").size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(dbPath + ".corrupt-1"));
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  UserDefault::destroyInstance();
+  expectEveryType(open());
 }
 
 TEST_F(UserDefaultTest, SharedStoreLivesInTheWritableFolder) {

@@ -48,6 +48,12 @@ StoredValue columnValue(sqlite3_stmt* statement, int column) {
   }
 }
 
+// Another connection holds the file: it is sound, just not ours to use now.
+bool isInUse(int code) {
+  int primary = code & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 bool exists(const std::string& path) {
   std::error_code error;
   return std::filesystem::exists(path, error);
@@ -109,6 +115,12 @@ void SqliteKeyValueFile::closeConnection() {
 void SqliteKeyValueFile::openOrRecover() {
   onDisk_ = openConnection(path_);
   if (onDisk_) return;
+  if (isInUse(lastError_)) {
+    STAGE_ERROR("key-value store %s is in use elsewhere (%s); settings are kept in memory only", path_.c_str(),
+                sqlite3_errstr(lastError_));
+    openConnection(":memory:");
+    return;
+  }
   if (exists(path_)) {
     setAsideUnreadableFile();
     onDisk_ = openConnection(path_);
