@@ -79,8 +79,9 @@ void loadAd::runOverlayMode(int mode, int loadSeconds, int showSeconds) {
                                          DelayTime::create(0.2f), CallFunc::create([this] { closeStep(); }),
                                          CallFunc::create([this] { rescaleStep("i am back form another hell"); }),
                                          CallFunc::create([this] { removalStep(); })));
+  } else {
+    gameLog("interstitial mode %d unknown: the loading overlay stays until the host calls onCloseReturn", mode);
   }
-  // Any other mode: the overlay stays until the host calls "onCloseReturn".
 }
 
 void loadAd::interstitialStep() {

@@ -1,15 +1,13 @@
 // animations.cpp: scene touch, hand-over and the animation helpers of the base chain.
 // Depends on: framework/animations.h, framework/pixel_collision.h, framework/settings_keys.h,
 //        framework/game_log.h, stage core (actions, director, sprite, shader, texture),
-//        stage/file_utils.h.
+//        stage_assets (FileUtils, FrameAnimation).
 #include "framework/animations.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <numbers>
 #include <optional>
-#include <vector>
 
 #include "framework/game_log.h"
 #include "framework/pixel_collision.h"
@@ -17,6 +15,7 @@
 #include "stage/action.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
+#include "stage/frame_animation.h"
 #include "stage/shader.h"
 #include "stage/sprite.h"
 #include "stage/texture.h"
@@ -103,16 +102,8 @@ void Animations::shakeNode(stage::Node* node, float offsetX, float offsetY, floa
 
 void Animations::playAnimation(stage::Sprite* sprite, int frameCount, const std::string& prefix, float delayPerFrame,
                                int repeatCount, bool reverse) {
-  std::vector<stage::Texture2D*> frames;
-  stage::TextureCache* cache = stage::Director::getInstance()->getTextureCache();
-  for (int i = 0; i < frameCount; ++i) {
-    const int index = reverse ? frameCount - 1 - i : i;
-    char name[512];
-    std::snprintf(name, sizeof name, "%s%d.png", prefix.c_str(), index);
-    if (stage::Texture2D* frame = cache->addImage(name)) frames.push_back(frame);
-  }
-  if (frames.empty()) return;  // every frame is missing; the loader has named them
-  auto* animation = stage::Animation::create(frames, delayPerFrame, 1);
+  stage::Animation* animation = stage::FrameAnimation::create(prefix, frameCount, delayPerFrame, reverse);
+  if (!animation) return;  // every frame is missing; the loader has named them
   sprite->runAction(stage::Repeat::create(stage::Animate::create(animation), static_cast<unsigned>(repeatCount)));
 }
 
