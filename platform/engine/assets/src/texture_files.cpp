@@ -13,7 +13,8 @@
 namespace stage {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-  if (Texture2D* cached = getTextureForKey(path)) return cached;
+  // Resolve first: looking a short name up directly could match another folder's file
+  // of the same name.
   std::string full = FileUtils::getInstance()->fullPathForFilename(path);
   if (full.empty()) {
     logWrite(LogLevel::Error, "assets", "image not found: %s", path.c_str());
