@@ -40,5 +40,6 @@ TEST_F(HostTest, ExitGoesToTheInstalledHandler) {
 }
 
 TEST_F(HostTest, ExitWithoutAHandlerEndsTheProcess) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // other tests leave worker threads behind
   EXPECT_EXIT(host::exitProcess(), ::testing::ExitedWithCode(0), "");
 }

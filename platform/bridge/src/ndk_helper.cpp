@@ -144,6 +144,9 @@ void NDKHelper::SendMessageWithParams(const std::string& name, const BridgeParam
 void NDKHelper::AddSelector(const std::string& group, const std::string& name, BridgeSelector method,
                             stage::Node* target) {
   Selector entry{group, name, std::move(method), target, stage::WeakRef<stage::Node>(target)};
+  // Dispatch on the host's thread uses the director only after finding a selector; making
+  // sure it exists here, on the main thread, keeps its creation off the host's thread.
+  stage::Director::getInstance();
   std::lock_guard lock(bridge().mutex);
   bridge().selectors.push_back(std::move(entry));
 }

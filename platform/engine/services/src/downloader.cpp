@@ -22,9 +22,12 @@ std::atomic<unsigned> downloaderCount{0};
 std::atomic<unsigned> partFileCount{0};
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
-// The cancel flag and main-thread group shared by every file started before a cancelAll.
+// The cancel flag and main-thread group shared by every file started before a cancelAll,
+// and the scheduler that delivers to the main thread (taken there; the director lives for
+// the whole process).
 struct Epoch {
   std::string group;
+  Scheduler* scheduler;
   std::shared_ptr<std::atomic<bool>> cancelled = std::make_shared<std::atomic<bool>>(false);
 };
 
@@ -90,7 +93,7 @@ class CurlDownloader final : public Downloader, public std::enable_shared_from_t
 
   void cancelAll() override {
     epoch_.cancelled->store(true);
-    Director::getInstance()->getScheduler()->cancelMainThreadGroup(epoch_.group);
+    epoch_.scheduler->cancelMainThreadGroup(epoch_.group);
     worker_.wake();
     epoch_ = newEpoch();
   }
@@ -98,13 +101,16 @@ class CurlDownloader final : public Downloader, public std::enable_shared_from_t
  private:
   using Delivery = std::function<void(CurlDownloader&)>;
 
-  Epoch newEpoch() { return Epoch{"stage.download." + std::to_string(id_) + "." + std::to_string(++epochCount_)}; }
+  Epoch newEpoch() {
+    return Epoch{"stage.download." + std::to_string(id_) + "." + std::to_string(++epochCount_),
+                 Director::getInstance()->getScheduler()};
+  }
 
   // Any thread: runs `deliver` on the main thread while the downloader lives and the
   // epoch has not been cancelled.
   static void post(const std::weak_ptr<CurlDownloader>& self, const Epoch& epoch, Delivery deliver) {
     if (epoch.cancelled->load()) return;
-    Director::getInstance()->getScheduler()->performInMainThread(
+    epoch.scheduler->performInMainThread(
         epoch.group, [self, cancelled = epoch.cancelled, deliver = std::move(deliver)] {
           auto downloader = self.lock();
           if (downloader && !cancelled->load()) deliver(*downloader);

@@ -25,16 +25,18 @@ size_t appendBody(char* data, size_t size, size_t count, void* response) {
 }
 
 // Where one client's completions go. Copied into every job, so a worker that outlives
-// its client never touches the client.
+// its client never touches the client. The scheduler is taken on the main thread when
+// the client is made (the director lives for the whole process).
 struct Delivery {
   std::string group;
   std::shared_ptr<std::atomic<bool>> closed;
+  Scheduler* scheduler;
 
   // Any thread: hands the response to the main thread unless the client has closed.
   void operator()(const std::function<void(const HttpResponse&)>& callback,
                   std::shared_ptr<HttpResponse> response) const {
     if (closed->load()) return;
-    Director::getInstance()->getScheduler()->performInMainThread(
+    scheduler->performInMainThread(
         group, [closed = closed, callback, response = std::move(response)] {
           if (!closed->load() && callback) callback(*response);
         });
@@ -44,7 +46,8 @@ struct Delivery {
 }  // namespace
 
 struct HttpClient::State {
-  Delivery deliver{"stage.http." + std::to_string(++clientGeneration), std::make_shared<std::atomic<bool>>(false)};
+  Delivery deliver{"stage.http." + std::to_string(++clientGeneration), std::make_shared<std::atomic<bool>>(false),
+                   Director::getInstance()->getScheduler()};
   int connectTimeout = 30;
   int readTimeout = 60;
   detail::CurlWorker worker;
@@ -63,7 +66,7 @@ void HttpClient::destroyInstance() {
   if (!sharedClient) return;
   State& state = *sharedClient->state_;
   state.deliver.closed->store(true);
-  Director::getInstance()->getScheduler()->cancelMainThreadGroup(state.deliver.group);
+  state.deliver.scheduler->cancelMainThreadGroup(state.deliver.group);
   state.worker.stop();
   delete sharedClient;
   sharedClient = nullptr;
