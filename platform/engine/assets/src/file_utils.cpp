@@ -3,11 +3,12 @@
 // Depends on: stage/file_utils.h, stage/log.h, <filesystem>.
 #include "stage/file_utils.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "stage/log.h"
@@ -26,8 +27,8 @@ std::string withSlash(std::string dir) {
 bool isAbsolute(const std::string& path) { return !path.empty() && path.front() == '/'; }
 
 bool isFile(const std::string& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string defaultRoot() {
@@ -92,13 +93,14 @@ std::optional<std::string> FileUtils::getStringFromFile(const std::string& name)
     logWrite(LogLevel::Error, kTag, "file not found: %s", name.c_str());
     return std::nullopt;
   }
-  std::ifstream in(full, std::ios::binary);
-  if (!in) {
-    logWrite(LogLevel::Error, kTag, "file cannot be read: %s", full.c_str());
-    return std::nullopt;
+  std::ifstream in(full, std::ios::binary | std::ios::ate);
+  std::string content;
+  if (in) {
+    content.resize(size_t(in.tellg()));
+    in.seekg(0);
+    in.read(content.data(), std::streamsize(content.size()));
   }
-  std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) {
+  if (!in) {
     logWrite(LogLevel::Error, kTag, "file cannot be read: %s", full.c_str());
     return std::nullopt;
   }

@@ -37,8 +37,9 @@ Node* makeSprite(const json::Fields& f, const std::string& file) {
   std::string image = f.string("image", "");
   Sprite* sprite = nullptr;
   if (!image.empty()) {
-    if (FileUtils::getInstance()->isFileExist(image)) {
-      sprite = Sprite::create(image);  // a damaged image is logged by the decoder
+    std::string full = FileUtils::getInstance()->fullPathForFilename(image);
+    if (!full.empty()) {
+      sprite = Sprite::create(full);  // a damaged image is logged by the decoder
     } else {
       logWrite(LogLevel::Error, kTag, "%s %s: %s: image %s not found", kKind, file.c_str(), f.where().c_str(),
                image.c_str());

@@ -13,8 +13,11 @@
 namespace stage {
 
 Texture2D* TextureCache::addImage(const std::string& path) {
-  // Resolve first: looking a short name up directly could match another folder's file
-  // of the same name.
+  // A resolved path is its own key. A short name is resolved first: looking it up
+  // directly could match another folder's file of the same name.
+  if (!path.empty() && path.front() == '/') {
+    if (Texture2D* cached = getTextureForKey(path)) return cached;
+  }
   std::string full = FileUtils::getInstance()->fullPathForFilename(path);
   if (full.empty()) {
     logWrite(LogLevel::Error, "assets", "image not found: %s", path.c_str());
