@@ -1,0 +1,166 @@
+// render_queue_test.cpp: the renderer's recording and plan without GL — order by global z
+// (stable), which draws merge into one batch, render-target groups, and clip space.
+// Depends on: stage/render_queue.h, stage core (texture, shader, draw).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "stage/render_queue.h"
+#include "stage/shader.h"
+
+using stage::render::RenderPlan;
+using stage::render::RenderQueue;
+using Kind = RenderPlan::Op::Kind;
+
+namespace {
+
+stage::Quad quadAt(float x, float y) {
+  stage::Quad q;
+  q.bl.pos = {x, y};
+  q.br.pos = {x + 1, y};
+  q.tl.pos = {x, y + 1};
+  q.tr.pos = {x + 1, y + 1};
+  return q;
+}
+
+// The plan as text: B<vertices> for a batch, C<tag> for a custom command, T/S for binding a
+// target / the screen (with * when it clears).
+std::string shape(RenderPlan& plan, std::vector<int>& tags) {
+  std::string out;
+  for (const auto& op : plan.ops) {
+    if (!out.empty()) out += " ";
+    if (op.kind == Kind::Batch) out += "B" + std::to_string(plan.batches[op.index].vertexCount);
+    if (op.kind == Kind::Custom) {
+      size_t before = tags.size();
+      plan.customs[op.index].fn();
+      out += "C" + std::to_string(tags.size() > before ? tags.back() : -1);
+    }
+    if (op.kind == Kind::BindTarget) {
+      const auto& t = plan.targets[op.index];
+      out += std::string(t.target ? "T" : "S") + (t.clear ? "*" : "");
+    }
+  }
+  return out;
+}
+
+class RenderQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    a_ = stage::Texture2D::createSolid(2, 2, {255, 0, 0, 255});
+    b_ = stage::Texture2D::createSolid(2, 2, {0, 255, 0, 255});
+    a_->retain();
+    b_->retain();
+  }
+  void TearDown() override {
+    a_->release();
+    b_->release();
+  }
+  void quad(float z, stage::Texture2D* t, stage::BlendFunc blend = stage::BlendFunc::ALPHA_PREMULTIPLIED,
+            stage::ShaderProgram* program = nullptr) {
+    stage::Quad q = quadAt(0, 0);
+    queue_.addQuads(z, t, &q, 1, blend, program);
+  }
+  void custom(float z, int tag) {
+    queue_.addCustom(z, [this, tag] { tags_.push_back(tag); });
+  }
+  std::string plan() {
+    RenderPlan p = queue_.takePlan({960, 640});
+    return shape(p, tags_);
+  }
+
+  RenderQueue queue_;
+  std::vector<int> tags_;
+  stage::Texture2D* a_ = nullptr;
+  stage::Texture2D* b_ = nullptr;
+};
+
+}  // namespace
+
+TEST_F(RenderQueueTest, CommandsRunByGlobalZKeepingTheOrderTheyWereQueuedIn) {
+  custom(1, 10);
+  custom(0, 20);
+  custom(1, 30);
+  custom(-2, 40);
+  custom(0, 50);
+  EXPECT_EQ(plan(), "S C40 C20 C50 C10 C30");
+}
+
+TEST_F(RenderQueueTest, DrawsSharingTextureBlendProgramAndMaskMergeUntilSomethingDiffers) {
+  stage::ShaderProgram* custom = stage::ShaderProgram::create("v", "f");
+  struct Case {
+    const char* what;
+    std::function<void()> queue;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"same state", [&] { quad(0, a_); quad(0, a_); quad(0, a_); }, "S B12"},
+      {"texture changes", [&] { quad(0, a_); quad(0, b_); quad(0, a_); }, "S B4 B4 B4"},
+      {"blend changes", [&] { quad(0, a_); quad(0, a_, stage::BlendFunc::ADDITIVE); }, "S B4 B4"},
+      {"program changes", [&] { quad(0, a_); quad(0, a_, stage::BlendFunc::ALPHA_PREMULTIPLIED, custom); }, "S B4 B4"},
+      {"mask changes",
+       [&] {
+         quad(0, a_);
+         queue_.setColorMask({true, false, false, true});
+         quad(0, a_);
+         queue_.setColorMask({});
+       },
+       "S B4 B4"},
+      {"custom command between", [&] { quad(0, a_); this->custom(0, 1); quad(0, a_); }, "S B4 C1 B4"},
+      {"sorting brings equal state together", [&] { quad(0, a_); quad(1, b_); quad(0, a_); }, "S B8 B4"},
+      {"triangles apart from quads",
+       [&] {
+         quad(0, a_);
+         stage::Vertex tri[3];
+         queue_.addTriangles(0, tri, 3, stage::BlendFunc::ALPHA_PREMULTIPLIED);
+       },
+       "S B4 B3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.queue();
+    EXPECT_EQ(plan(), c.expected);
+  }
+}
+
+TEST_F(RenderQueueTest, TargetGroupRunsWhereItWasBegunAndSortsOnItsOwn) {
+  stage::RenderTexture* target = stage::RenderTexture::create(64, 64);
+  custom(0, 1);
+  queue_.beginTarget(target, true, {0, 0, 0, 0});
+  custom(5, 2);
+  custom(-5, 3);
+  queue_.endTarget();
+  custom(0, 4);
+  custom(-1, 5);
+  EXPECT_EQ(plan(), "S C5 C1 T* C3 C2 S C4");
+}
+
+TEST_F(RenderQueueTest, TargetLeftOpenAcrossAFlushStaysOpenWithoutASecondClear) {
+  stage::RenderTexture* target = stage::RenderTexture::create(8, 8);
+  queue_.beginTarget(target, true, {});
+  custom(0, 1);
+  EXPECT_EQ(plan(), "S T* C1 S");
+  EXPECT_EQ(queue_.currentTarget(), target);
+  custom(0, 2);
+  EXPECT_TRUE(queue_.endTarget());
+  custom(0, 3);
+  EXPECT_EQ(plan(), "S T C2 S C3");
+  EXPECT_FALSE(queue_.endTarget()) << "nothing open any more";
+}
+
+TEST_F(RenderQueueTest, VerticesArriveInClipSpaceOfTheirTarget) {
+  stage::Quad q = quadAt(480, 320);
+  queue_.addQuads(0, a_, &q, 1, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr);
+  stage::RenderTexture* target = stage::RenderTexture::create(64, 32);
+  queue_.beginTarget(target, false, {});
+  stage::Quad inTarget = quadAt(32, 16);
+  queue_.addQuads(0, a_, &inTarget, 1, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr);
+  queue_.endTarget();
+  RenderPlan p = queue_.takePlan({960, 640});
+  ASSERT_EQ(p.vertices.size(), 8u);
+  EXPECT_FLOAT_EQ(p.vertices[0].x, 0);
+  EXPECT_FLOAT_EQ(p.vertices[0].y, 0);
+  EXPECT_NEAR(p.vertices[3].x, 1.0f / 480, 1e-6);
+  EXPECT_FLOAT_EQ(p.vertices[4].x, 0);
+  EXPECT_FLOAT_EQ(p.vertices[4].y, 0);
+  EXPECT_NEAR(p.vertices[7].y, 1.0f / 16, 1e-6);
+}
