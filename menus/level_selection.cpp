@@ -64,11 +64,11 @@ bool GamePlaySceneSelection::init() {
     blackCover_->setPosition(0, 640);
     addChild(blackCover_, kCoverZ);
   }
-  sparkle_ = stage::ParticleSystem::create(kSparkleFile);
+  sparkle_.reset(stage::ParticleSystem::create(kSparkleFile));
 
   loadMap();
   startWalkers();
-  homeButton_ = stage::Sprite::create("home.png");
+  homeButton_.reset(stage::Sprite::create("home.png"));
   placeSuggestion();
   return true;
 }
@@ -89,8 +89,8 @@ void GamePlaySceneSelection::registerListeners() {
 }
 
 void GamePlaySceneSelection::loadMap() {
-  root_ = stage::SceneFile::loadNode(kMapFile);
-  if (!root_) root_ = stage::Node::create();  // the loader has named the file
+  root_.reset(stage::SceneFile::loadNode(kMapFile));
+  if (!root_) root_.reset(stage::Node::create());  // the loader has named the file
   rootTimeline_.reset(stage::SceneFile::loadTimeline(kMapFile));
   if (rootTimeline_) root_->runAction(rootTimeline_.get());
 
@@ -125,15 +125,15 @@ void GamePlaySceneSelection::placeSuggestion() {
 void GamePlaySceneSelection::onEnter() {
   if (homeButton_) {
     homeButton_->setPosition(kHomePosition);
-    addChild(homeButton_, kHomeZ);
+    addChild(homeButton_.get(), kHomeZ);
   }
   addSoundButton(kSoundButtonPosition, this);
   if (sparkle_) {
     sparkle_->setPosition(kSparklePosition);
-    addChild(sparkle_, kSparkleZ);
+    addChild(sparkle_.get(), kSparkleZ);
     sparkle_->stopSystem();
   }
-  addChild(root_, 0);
+  addChild(root_.get(), 0);
   exitMenu_ = exitMenu::createExitMenu(nullptr, this);
   if (exitMenu_) {
     exitMenu_->setGlobalZOrder(kExitMenuGlobalZ);
@@ -155,7 +155,7 @@ bool GamePlaySceneSelection::onTouchBegan(stage::Touch* touch, stage::Event*) {
     sparkle_->setPosition(p);
     sparkle_->resetSystem();
   }
-  if (hits(homeButton_, p)) {
+  if (hits(homeButton_.get(), p)) {
     goHome();
   } else if (int level = levelAt(g)) {
     startLevel(level);

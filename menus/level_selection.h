@@ -7,20 +7,21 @@
 //        handPointerRow maps any stored value outside 0..9 (10 after the last mini-game's
 //        popup home) to 0, so the hand then suggests level 1 again.
 // Depends on: ads/load_ad.h (the base chain), framework/screen_factory.h, stage/timeline.h,
-//        stage/particles.h. Timelines are retained: stopping a node's actions must not
-//        leave a dangling pointer.
+//        stage/particles.h, stage/sprite.h. Timelines, and the nodes built in init but
+//        attached only on entering, are retained, so neither a stopped action nor the
+//        frame's release pool leaves a dangling pointer.
 #pragma once
 #include <array>
 
 #include "ads/load_ad.h"
 #include "framework/screen_factory.h"
 #include "stage/particles.h"
+#include "stage/sprite.h"
 #include "stage/timeline.h"
 
 namespace stage {
 struct Acceleration;
 class Event;
-class Sprite;
 class Touch;
 }  // namespace stage
 
@@ -55,13 +56,13 @@ class GamePlaySceneSelection : public loadAd {
   void onAcceleration(stage::Acceleration*, stage::Event*) {}
 
   // For tests.
-  stage::Node* getRoot() const { return root_; }
+  stage::Node* getRoot() const { return root_.get(); }
   stage::Node* getButtons() const { return buttons_; }
   stage::Node* getLevelButton(int level) const;  // 1..10, null outside
   stage::Node* getHand() const { return hand_; }
   stage::Node* getIndicator() const { return indicator_; }
-  stage::Sprite* getHomeButton() const { return homeButton_; }
-  stage::ParticleSystem* getSparkle() const { return sparkle_; }
+  stage::Sprite* getHomeButton() const { return homeButton_.get(); }
+  stage::ParticleSystem* getSparkle() const { return sparkle_.get(); }
   stage::Timeline* getButtonsTimeline() const { return buttonsTimeline_.get(); }
   stage::Node* getExitMenu() const { return exitMenu_; }
   stage::Sprite* getWalker(int index) const { return walkers_[index]; }  // 0..2
@@ -79,7 +80,7 @@ class GamePlaySceneSelection : public loadAd {
   int levelAt(const stage::Vec2& glPoint) const;
   void startLevel(int level);
 
-  stage::Node* root_ = nullptr;
+  stage::RefPtr<stage::Node> root_;
   stage::RefPtr<stage::Timeline> rootTimeline_;
   stage::Node* buttons_ = nullptr;
   stage::RefPtr<stage::Timeline> buttonsTimeline_;
@@ -87,8 +88,8 @@ class GamePlaySceneSelection : public loadAd {
   std::array<stage::Sprite*, 3> walkers_{};
   stage::Node* hand_ = nullptr;
   stage::Node* indicator_ = nullptr;
-  stage::Sprite* homeButton_ = nullptr;
-  stage::ParticleSystem* sparkle_ = nullptr;
+  stage::RefPtr<stage::Sprite> homeButton_;
+  stage::RefPtr<stage::ParticleSystem> sparkle_;
   stage::Sprite* blackCover_ = nullptr;
   stage::Node* exitMenu_ = nullptr;
 };

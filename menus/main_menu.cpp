@@ -64,7 +64,7 @@ bool MainMenu::init() {
   titleReady_ = false;
   buildEdgeBox();
   registerListeners();
-  heartSparkle_ = stage::ParticleSystem::create(kHeartSparkleFile);
+  heartSparkle_.reset(stage::ParticleSystem::create(kHeartSparkleFile));
   loadSceneFiles();
   return true;
 }
@@ -96,15 +96,15 @@ void MainMenu::registerListeners() {
 }
 
 void MainMenu::loadSceneFiles() {
-  root_ = stage::SceneFile::loadNode("main.csb");
-  if (!root_) root_ = stage::Node::create();  // the loader has named the file
+  root_.reset(stage::SceneFile::loadNode("main.csb"));
+  if (!root_) root_.reset(stage::Node::create());  // the loader has named the file
   mainTimeline_.reset(stage::SceneFile::loadTimeline("main.csb"));
-  playButton_ = childWithTimeline(root_, "playBtn", "playBtn.csb", playTimeline_);
-  moreGames_ = childWithTimeline(root_, "moreGames", "moreGames.csb", moreGamesTimeline_);
-  title_ = childWithTimeline(root_, "title", "title.csb", titleTimeline_);
+  playButton_ = childWithTimeline(root_.get(), "playBtn", "playBtn.csb", playTimeline_);
+  moreGames_ = childWithTimeline(root_.get(), "moreGames", "moreGames.csb", moreGamesTimeline_);
+  title_ = childWithTimeline(root_.get(), "title", "title.csb", titleTimeline_);
   price_ = dynamic_cast<stage::Sprite*>(root_->getChildByName("price"));
-  cashier_ = childWithTimeline(root_, "girl1", "cashier.csb", cashierTimeline_);
-  customer_ = childWithTimeline(root_, "girl2", "customer1.csb", customerTimeline_);
+  cashier_ = childWithTimeline(root_.get(), "girl1", "cashier.csb", cashierTimeline_);
+  customer_ = childWithTimeline(root_.get(), "girl2", "customer1.csb", customerTimeline_);
 }
 
 void MainMenu::onEnter() {
@@ -112,10 +112,10 @@ void MainMenu::onEnter() {
   addSoundButton(kSoundButtonPosition, this);
   if (heartSparkle_) {
     heartSparkle_->setPosition(kSparklePosition);
-    addChild(heartSparkle_, kSparkleZ);
+    addChild(heartSparkle_.get(), kSparkleZ);
     heartSparkle_->stopSystem();
   }
-  addChild(root_, 0);
+  addChild(root_.get(), 0);
   runTimelines();
   settings::HandPointerPosition.set(0);
   if (price_) playAnimation(price_, 4, "price/", 1.0f, -1, false);
@@ -136,7 +136,7 @@ void MainMenu::onEnter() {
 }
 
 void MainMenu::runTimelines() {
-  runOn(root_, mainTimeline_);
+  runOn(root_.get(), mainTimeline_);
   runOn(playButton_, playTimeline_);
   runOn(moreGames_, moreGamesTimeline_);
   runOn(title_, titleTimeline_);

@@ -5,8 +5,9 @@
 //        sparkle that follows the finger, the cross-promotion panel, and the greeting on
 //        the title (at most once per 2.5 s). Entering resets "HandPointerPosition" to 0.
 // Depends on: ads/load_ad.h (the base chain), framework/screen_factory.h, stage/timeline.h,
-//        stage/particles.h. Timelines are retained: stopping a node's actions must not
-//        leave a dangling pointer.
+//        stage/particles.h. Timelines, and the nodes built in init but
+//        attached only on entering, are retained, so neither a stopped action nor the
+//        frame's release pool leaves a dangling pointer.
 #pragma once
 #include "ads/load_ad.h"
 #include "framework/screen_factory.h"
@@ -46,7 +47,7 @@ class MainMenu : public loadAd {
 
   // For tests.
   bool isTitleReady() const { return titleReady_; }
-  stage::Node* getRoot() const { return root_; }
+  stage::Node* getRoot() const { return root_.get(); }
   stage::Node* getPlayButton() const { return playButton_; }
   stage::Node* getMoreGames() const { return moreGames_; }
   stage::Node* getTitle() const { return title_; }
@@ -59,7 +60,7 @@ class MainMenu : public loadAd {
   stage::Timeline* getTitleTimeline() const { return titleTimeline_.get(); }
   stage::Timeline* getCashierTimeline() const { return cashierTimeline_.get(); }
   stage::Timeline* getCustomerTimeline() const { return customerTimeline_.get(); }
-  stage::ParticleSystem* getHeartSparkle() const { return heartSparkle_; }
+  stage::ParticleSystem* getHeartSparkle() const { return heartSparkle_.get(); }
   stage::Node* getEdgeNode() const { return edgeNode_; }
   stage::Node* getPanel() const { return panel_; }
 
@@ -79,7 +80,7 @@ class MainMenu : public loadAd {
   void stopEverything();
 
   bool titleReady_ = false;
-  stage::Node* root_ = nullptr;
+  stage::RefPtr<stage::Node> root_;
   stage::RefPtr<stage::Timeline> mainTimeline_;
   stage::Node* playButton_ = nullptr;
   stage::RefPtr<stage::Timeline> playTimeline_;
@@ -92,7 +93,7 @@ class MainMenu : public loadAd {
   stage::RefPtr<stage::Timeline> cashierTimeline_;
   stage::Node* customer_ = nullptr;
   stage::RefPtr<stage::Timeline> customerTimeline_;
-  stage::ParticleSystem* heartSparkle_ = nullptr;
+  stage::RefPtr<stage::ParticleSystem> heartSparkle_;
   stage::Node* edgeNode_ = nullptr;
   stage::Node* panel_ = nullptr;
 };
