@@ -228,6 +228,12 @@ void EventDispatcher::dispatchEvent(Event* event) {
   }
 }
 
+void EventDispatcher::dispatchCustomEvent(const std::string& name, void* data) {
+  EventCustom event(name);
+  event.setUserData(data);
+  dispatchEvent(&event);
+}
+
 // One-by-one: a began that returns true claims the touch; only claimants see its
 // moved, ended and cancelled events; a swallowing claimant hides it from later listeners.
 void EventDispatcher::dispatchTouch(EventTouch* event) {

@@ -66,9 +66,7 @@ void Node::setShaderProgram(ShaderProgram* program) {
 
 // --- tree ------------------------------------------------------------------------------
 
-void Node::addChild(Node* child) {
-  if (child) addChild(child, child->localZ_);
-}
+void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
 
 void Node::addChild(Node* child, int localZ) {
   if (!child) {

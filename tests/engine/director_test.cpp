@@ -1,0 +1,211 @@
+// Director: running and replacing scenes (the 0.5 s fade and its notification order),
+// input during a fade, stopping and starting the frame loop, end, the pool and reset.
+#include "engine_fixture.h"
+
+namespace stage::test {
+namespace {
+
+class Hand : public EngineTest {
+ protected:
+  std::vector<std::string> log;  // outlives the scenes, which go in TearDown
+};
+
+class ProbeScene : public Scene {
+ public:
+  static ProbeScene* create(std::string name, std::vector<std::string>* log) {
+    auto* s = new ProbeScene();
+    s->setName(std::move(name));
+    s->log_ = log;
+    s->autorelease();
+    return s;
+  }
+  void onEnter() override { Scene::onEnter(); note("enter"); }
+  void onEnterTransitionDidFinish() override { Scene::onEnterTransitionDidFinish(); note("finish"); }
+  void onExitTransitionDidStart() override { Scene::onExitTransitionDidStart(); note("exitStart"); }
+  void onExit() override { Scene::onExit(); note("exit"); }
+  ~ProbeScene() override { note("destroyed"); }
+
+ private:
+  void note(const char* what) { log_->push_back(getName() + "." + what); }
+  std::vector<std::string>* log_ = nullptr;
+};
+
+TEST_F(Hand, RunWithSceneEntersAndFinishesAtOnce) {
+  director()->runWithScene(ProbeScene::create("a", &log));
+  EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.finish"}));
+  EXPECT_EQ(director()->getRunningScene()->getName(), "a");
+}
+
+TEST_F(Hand, ReplaceSceneFadesForHalfASecondInTheDocumentedOrder) {
+  director()->runWithScene(ProbeScene::create("old", &log));
+  log.clear();
+  director()->replaceScene(ProbeScene::create("new", &log));
+  EXPECT_TRUE(log.empty());  // nothing before the next tick
+  EXPECT_EQ(director()->getRunningScene()->getName(), "old");
+  driver->step();
+  EXPECT_EQ(log, (std::vector<std::string>{"old.exitStart", "new.enter"}));
+  ASSERT_TRUE(director()->isInTransition());
+  EXPECT_EQ(director()->getRunningScene()->getName(), "new");
+  EXPECT_FLOAT_EQ(director()->getTransition()->getDuration(), 0.5f);
+  EXPECT_EQ(director()->getTransition()->getColour(), Color3B::BLACK);
+  driver->frames(13);
+  EXPECT_TRUE(director()->isInTransition());
+  EXPECT_EQ(log.size(), 2u);
+  driver->step();  // the 15th frame of the fade: 0.5 s
+  EXPECT_FALSE(director()->isInTransition());
+  EXPECT_EQ(log, (std::vector<std::string>{"old.exitStart", "new.enter", "old.exit", "old.destroyed", "new.finish"}));
+}
+
+TEST_F(Hand, GivenTransitionFadeIsUsedAsIs) {
+  director()->runWithScene(ProbeScene::create("old", &log));
+  director()->replaceScene(TransitionFade::create(1.0f, ProbeScene::create("new", &log)));
+  driver->frames(29);
+  EXPECT_TRUE(director()->isInTransition());
+  driver->step();
+  EXPECT_FALSE(director()->isInTransition());
+  EXPECT_EQ(director()->getRunningScene()->getName(), "new");
+}
+
+TEST_F(Hand, OutgoingActionsRunDuringTheFadeAndStopAtItsEnd) {
+  Scene* old = runScene();
+  int ticks = 0;
+  old->runAction(RepeatForever::create(CallFunc::create([&] { ++ticks; })));
+  director()->replaceScene(Scene::create());
+  driver->frames(15);
+  EXPECT_EQ(ticks, 15);
+  driver->frames(5);
+  EXPECT_EQ(ticks, 15);
+}
+
+TEST_F(Hand, CoverRisesToBlackAtTheMiddleAndFallsBack) {
+  runScene();
+  director()->replaceScene(Scene::create());
+  driver->step();
+  TransitionFade* fade = director()->getTransition();
+  std::vector<int> cover{fade->getCoverOpacity()};
+  driver->frames(6);
+  cover.push_back(fade->getCoverOpacity());
+  driver->frames(7);
+  cover.push_back(fade->getCoverOpacity());
+  EXPECT_LT(cover[0], cover[1]);
+  EXPECT_GT(cover[1], cover[2]);
+  EXPECT_NEAR(fade->getCoverOpacity(), 34, 1);  // one frame before the end
+}
+
+TEST_F(Hand, ASecondReplaceDuringAFadeFinishesTheFirstAndFadesAgain) {
+  director()->runWithScene(ProbeScene::create("a", &log));
+  director()->replaceScene(ProbeScene::create("b", &log));
+  driver->frames(5);
+  director()->replaceScene(ProbeScene::create("c", &log));
+  log.clear();
+  driver->step();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.exit", "a.destroyed", "b.finish", "b.exitStart", "c.enter"}));
+  driver->frames(15);
+  EXPECT_EQ(director()->getRunningScene()->getName(), "c");
+  EXPECT_FALSE(director()->isInTransition());
+}
+
+TEST_F(Hand, NoInputReachesListenersDuringAFade) {
+  Scene* old = runScene();
+  int touches = 0, keys = 0;
+  auto* touch = EventListenerTouchOneByOne::create();
+  touch->onTouchBegan = [&](Touch*, Event*) { ++touches; return true; };
+  director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touch, old);
+  auto* keyboard = EventListenerKeyboard::create();
+  keyboard->onKeyReleased = [&](KeyCode, Event*) { ++keys; };
+  director()->getEventDispatcher()->addEventListenerWithFixedPriority(keyboard, 1);
+  director()->replaceScene(Scene::create());
+  driver->step();
+  driver->tapAt({480, 320});
+  driver->key(KeyCode::Back);
+  EXPECT_EQ(touches, 0);
+  EXPECT_EQ(keys, 0);
+  driver->frames(14);
+  driver->key(KeyCode::Back);
+  EXPECT_EQ(keys, 1);
+}
+
+TEST_F(Hand, StoppedLoopDoesNothingAndDoesNotCountTheTime) {
+  Scene* scene = runScene();
+  bool fired = false;
+  scene->runAction(Sequence::create(DelayTime::create(1.0f), CallFunc::create([&] { fired = true; })));
+  driver->frames(15);
+  director()->stopAnimation();
+  const unsigned before = director()->getTotalFrames();
+  driver->frames(100);
+  EXPECT_EQ(director()->getTotalFrames(), before);
+  director()->startAnimation();
+  // A host measuring wall time would pass the whole pause as one long frame.
+  director()->mainLoop(100.0f);
+  EXPECT_FALSE(fired);
+  driver->frames(13);
+  EXPECT_FALSE(fired);
+  driver->step();
+  EXPECT_TRUE(fired);
+}
+
+TEST_F(Hand, EndStopsTheLoopAndTellsTheView) {
+  int ticks = 0;
+  runScene()->schedule([&](float) { ++ticks; }, 0, "t");
+  director()->end();
+  driver->frames(3);
+  EXPECT_TRUE(director()->isEnded());
+  EXPECT_TRUE(director()->getOpenGLView()->isEnded());
+  EXPECT_EQ(ticks, 0);
+}
+
+TEST_F(Hand, TheAutoreleasePoolIsDrainedEveryFrame) {
+  Node::create();
+  EXPECT_GT(AutoreleasePool::current().size(), 0u);
+  driver->step();
+  EXPECT_EQ(AutoreleasePool::current().size(), 0u);
+}
+
+TEST_F(Hand, ResetClearsScenesTimersActionsListenersAndTheQueue) {
+  director()->runWithScene(ProbeScene::create("a", &log));
+  int calls = 0;
+  director()->getScheduler()->performInMainThread([&] { ++calls; });
+  director()->getEventDispatcher()->addCustomEventListener("x", [&](EventCustom*) { ++calls; });
+  director()->getTextureCache()->addTexture("t.png", Texture2D::createSolid(1, 1, Color4B{}));
+  Director::reset();
+  EXPECT_EQ(log, (std::vector<std::string>{"a.enter", "a.finish", "a.exitStart", "a.exit", "a.destroyed"}));
+  EXPECT_EQ(director()->getRunningScene(), nullptr);
+  EXPECT_EQ(director()->getEventDispatcher()->listenerCount(), 0u);
+  EXPECT_EQ(director()->getTextureCache()->size(), 0u);
+  EXPECT_EQ(director()->getOpenGLView(), nullptr);
+  director()->mainLoop(0.1f);
+  director()->getEventDispatcher()->dispatchCustomEvent("x");
+  EXPECT_EQ(calls, 0);
+}
+
+TEST_F(Hand, WindowSizesFollowTheDesignResolution) {
+  EXPECT_EQ(director()->getWinSize(), Size(960, 640));
+  EXPECT_EQ(director()->getWinSizeInPixels(), Size(960, 640));
+  EXPECT_EQ(director()->getVisibleSize(), Size(960, 640));
+  EXPECT_EQ(director()->getVisibleOrigin(), Vec2::ZERO);
+  EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 30);
+}
+
+TEST_F(Hand, DrawingVisitsTheSceneThenTheFadeCover) {
+  RecordingRenderer renderer;
+  director()->setRenderer(&renderer);
+  Scene* old = runScene();
+  old->addChild(Sprite::createWithTexture(Texture2D::createSolid(2, 2, Color4B{})));
+  driver->step();
+  EXPECT_EQ(renderer.quadCalls.size(), 1u);
+  EXPECT_EQ(renderer.flushes, 1);
+  director()->replaceScene(Scene::create());
+  renderer.quadCalls.clear();
+  driver->frames(2);
+  // Frame 1 of the fade: the old scene and the cover over it.
+  ASSERT_EQ(renderer.quadCalls.size(), 4u);
+  const auto& cover = renderer.quadCalls[1];
+  EXPECT_GT(cover.globalZ, 1e6f);
+  EXPECT_EQ(cover.quads[0].tr.pos, Vec2(960, 640));
+  EXPECT_EQ(cover.texture->getPixelsWide(), 1);
+  EXPECT_GT(renderer.quadCalls[3].quads[0].bl.colour.a, renderer.quadCalls[1].quads[0].bl.colour.a);
+  director()->setRenderer(nullptr);
+}
+
+}  // namespace
+}  // namespace stage::test
