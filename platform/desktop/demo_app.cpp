@@ -193,6 +193,7 @@ class DemoLayer : public DemoScreen {
   void toggleLamp() {
     lampOn_ = !lampOn_;
     if (lamp_) lamp_->setTexture(lampOn_ ? "scenes/demo/lampOn.png" : "scenes/demo/lampOff.png");
+    if (Node* sparkle = root_->getChildByName("sparkle")) sparkle->setVisible(lampOn_);
     stage::AudioEngine::getInstance()->playEffect("sounds/selection.mp3");
     auto* store = stage::UserDefault::getInstance();
     store->setIntegerForKey("demoTaps", store->getIntegerForKey("demoTaps", 0) + 1);

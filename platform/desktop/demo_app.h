@@ -3,7 +3,8 @@
 //        not built, and what the runner's tests drive. Its behaviour, for scenarios:
 //        - DemoLayer: the demo scene with its "intro" then looping "idle" timeline, the
 //          figure "girl" waving, music "sounds/bg.mp3";
-//          tap "table/box": lamp on/off, effect "sounds/selection.mp3", setting "demoTaps" + 1;
+//          tap "table/box": lamp on/off (the "sparkle" shown only while it is on), effect
+//          "sounds/selection.mp3", setting "demoTaps" + 1;
 //          press "sun" and move it over "ground": the ground loses 1 of opacity per move;
 //          drag "star" onto "table/box": message "demoDropped", the star flies home;
 //          tap "title": opens "market://search?q=pub:Quillfen";

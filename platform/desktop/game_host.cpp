@@ -67,10 +67,17 @@ GameHost::~GameHost() {
 }
 
 void GameHost::frame(float dt) {
+  frameWith([dt] { stage::Director::getInstance()->mainLoop(dt); });
+}
+
+void GameHost::frameWith(const std::function<void()>& tick) {
   stage::Director* director = stage::Director::getInstance();
-  if (!director->isAnimating()) return;  // stopped (in the background): nothing to show
+  if (!director->isAnimating()) {  // stopped (in the background): nothing new to show
+    tick();
+    return;
+  }
   renderer_->beginFrame();
-  director->mainLoop(dt);
+  tick();
   renderer_->endFrame();
   context_->swap();
 }

@@ -38,6 +38,8 @@ class GameHost {
 
   // One director tick of dt seconds drawn into the frame buffer (and shown in a window).
   void frame(float dt);
+  // The same around another way of ticking the director once (the headless driver's step).
+  void frameWith(const std::function<void()>& tick);
   // Draws the current state again without advancing time.
   void redraw();
   // Follows the frame-buffer size (window resized).

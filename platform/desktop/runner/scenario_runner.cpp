@@ -1,6 +1,7 @@
 // scenario_runner.cpp: executing scenario steps.
-// Touches are dispatched through the view at once (no frame passes between the events of
-// a tap, drag or rub); time passes only with `wait` and `frames`.
+// Frames, node lookup, touches and keys go through the headless driver; each frame is
+// drawn by the GL renderer. Touches are dispatched at once (no frame passes between the
+// events of a tap, drag or rub); time passes only with `wait` and `frames`.
 // Depends on: scenario_runner.h, node_lookup.h, observations.h, ../game_host.h,
 //        stage core, stage/image.h, stage/file_utils.h, stage/user_default.h,
 //        stage/audio.h, stage/host.h, bridge/ndk_helper.h.
@@ -21,6 +22,7 @@
 #include "stage/audio.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
+#include "stage/headless.h"
 #include "stage/host.h"
 #include "stage/image.h"
 #include "stage/user_default.h"
@@ -30,8 +32,6 @@ namespace kestrawin::scenario {
 namespace {
 
 namespace fs = std::filesystem;
-constexpr double kFrameSeconds = 1.0 / 30;
-constexpr int kTouchId = 0;
 
 std::string joined(const std::vector<std::string>& items) {
   if (items.empty()) return "nothing";
@@ -69,14 +69,6 @@ std::optional<SettingValue> readSetting(const std::string& key, SettingValue::Ty
   return v;
 }
 
-// `wanted` without "::" also matches the last part of a qualified name.
-bool sameClass(const std::string& found, const std::string& wanted) {
-  if (found == wanted) return true;
-  if (wanted.find("::") != std::string::npos) return false;
-  size_t colons = found.rfind("::");
-  return colons != std::string::npos && found.compare(colons + 2, std::string::npos, wanted) == 0;
-}
-
 // A fresh writable folder for a run that was given none; removed afterwards.
 struct DataFolder {
   std::string path;
@@ -112,7 +104,7 @@ class Run {
   int screenshot(const Step& s);
 
   void frames(int n) {
-    for (int i = 0; i < n && !ended(); ++i) host_->frame(float(kFrameSeconds));
+    for (int i = 0; i < n && !ended(); ++i) host_->frameWith([this] { driver_->step(); });
   }
   bool ended() const { return exited_ || stage::Director::getInstance()->isEnded(); }
   stage::Scene* running() const { return stage::Director::getInstance()->getRunningScene(); }
@@ -122,40 +114,19 @@ class Run {
   }
   // The node a step names, or null after reporting it missing.
   stage::Node* node(const Step& s, const std::string& name) {
-    stage::Node* n = findNode(running(), name);
+    stage::Node* n = driver_->find(name);
     if (!n) failed(s, "no node '" + name + "' in " + where());
     return n;
-  }
-
-  // Design points to view pixels (origin top-left), the inverse of GLView::viewToDesign.
-  stage::Vec2 toView(stage::Vec2 design) const {
-    stage::GLView* view = host_->view();
-    stage::Rect vp = view->getViewPortRect();
-    float x = vp.origin.x + design.x * view->getScaleX();
-    float y = vp.origin.y + design.y * view->getScaleY();
-    return {x, view->getFrameSize().height - y};
-  }
-  void touchEvent(stage::EventTouch::Code code, stage::Vec2 design) {
-    stage::Vec2 v = toView(design);
-    stage::GLView* view = host_->view();
-    switch (code) {
-      case stage::EventTouch::Code::Began: view->handleTouchBegin(kTouchId, v.x, v.y); break;
-      case stage::EventTouch::Code::Moved: view->handleTouchMove(kTouchId, v.x, v.y); break;
-      case stage::EventTouch::Code::Ended: view->handleTouchEnd(kTouchId, v.x, v.y); break;
-      case stage::EventTouch::Code::Cancelled: view->handleTouchCancel(kTouchId, v.x, v.y); break;
-    }
-    touchAt_ = design;
   }
 
   const Scenario& scenario_;
   const RunnerOptions& options_;
   std::ostream& out_;
   std::ostream& err_;
+  std::unique_ptr<stage::Headless> driver_;
   std::unique_ptr<GameHost> host_;
   Observations seen_;
   size_t urlsSeen_ = 0;
-  bool touching_ = false;
-  stage::Vec2 touchAt_;
   bool exited_ = false;
 };
 
@@ -193,6 +164,7 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
   config.makeApplication = makeApplication;
   config.onMessage = [this](const std::string& json) { seen_.record(EffectKind::Message, messageName(json)); };
   std::string error;
+  driver_ = std::make_unique<stage::Headless>(stage::Size(float(options_.width), float(options_.height)));
   host_ = GameHost::start(config, &error);
 
   int result = kPassed;
@@ -214,6 +186,7 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
          << (host_ ? host_->renderer().framesRendered() : 0) << " frames)\n";
 
   host_.reset();
+  driver_.reset();
   stage::AudioEngine::getInstance()->setObserver({});
   stage::host::setExitHandler({});
   stage::UserDefault::destroyInstance();
@@ -223,18 +196,14 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
 int Run::step(const Step& s) {
   switch (s.op) {
     case Op::Wait:
-      frames(int(std::lround(s.seconds / kFrameSeconds)));
+      frames(int(std::lround(s.seconds / stage::Headless::kFrame)));
       return kPassed;
     case Op::Frames:
       frames(s.count);
       return kPassed;
-    case Op::Back: {
-      auto* dispatcher = stage::Director::getInstance()->getEventDispatcher();
-      stage::EventKeyboard pressed(stage::KeyCode::Escape, true), released(stage::KeyCode::Escape, false);
-      dispatcher->dispatchEvent(&pressed);
-      dispatcher->dispatchEvent(&released);
+    case Op::Back:
+      driver_->key(stage::KeyCode::Escape);
       return kPassed;
-    }
     case Op::Host:
       NDKHelper::HandleIncoming(s.json);
       return kPassed;
@@ -252,51 +221,46 @@ int Run::step(const Step& s) {
 }
 
 int Run::touch(const Step& s) {
-  using Code = stage::EventTouch::Code;
   bool pressing = s.op == Op::Tap || s.op == Op::TapAt || s.op == Op::Press || s.op == Op::PressAt ||
                   s.op == Op::Drag || s.op == Op::Rub;
-  if (pressing && touching_) return failed(s, "a touch is already down (release it first)");
-  if (!pressing && !touching_) return failed(s, "no touch is down");
+  if (pressing && driver_->isPressed()) return failed(s, "a touch is already down (release it first)");
+  if (!pressing && !driver_->isPressed()) return failed(s, "no touch is down");
 
   stage::Vec2 at(float(s.x), float(s.y));
   if (s.op == Op::Tap || s.op == Op::Press || s.op == Op::Move || s.op == Op::Drag || s.op == Op::Rub) {
     stage::Node* n = node(s, s.name);
     if (!n) return kFailed;
-    at = worldCentre(n);
+    at = stage::Headless::centreOf(n);
   }
   stage::Vec2 goal;
   if (s.op == Op::Drag || s.op == Op::Rub) {
     stage::Node* t = node(s, s.target);
     if (!t) return kFailed;
-    goal = worldCentre(t);
+    goal = stage::Headless::centreOf(t);
   }
 
   switch (s.op) {
     case Op::Tap: case Op::TapAt:
-      touchEvent(Code::Began, at);
-      touchEvent(Code::Ended, at);
+      driver_->tapAt(at);
       break;
     case Op::Press: case Op::PressAt:
-      touchEvent(Code::Began, at);
-      touching_ = true;
+      driver_->pressAt(at);
       break;
     case Op::Move: case Op::MoveAt:
-      touchEvent(Code::Moved, at);
+      driver_->moveAt(at);
       break;
     case Op::Release:
-      touchEvent(Code::Ended, touchAt_);
-      touching_ = false;
+      driver_->release();
       break;
     case Op::Drag:
-      touchEvent(Code::Began, at);
-      for (int i = 1; i <= s.count; ++i) touchEvent(Code::Moved, at + (goal - at) * (float(i) / float(s.count)));
-      touchEvent(Code::Ended, goal);
+      driver_->pressAt(at);
+      for (int i = 1; i <= s.count; ++i) driver_->moveAt(at + (goal - at) * (float(i) / float(s.count)));
+      driver_->release();
       break;
     case Op::Rub:
-      touchEvent(Code::Began, at);
-      touching_ = true;
-      touchEvent(Code::Moved, goal);
-      for (int i = 1; i < s.count; ++i) touchEvent(Code::Moved, goal + stage::Vec2(i % 2 ? 1.0f : -1.0f, 0));
+      driver_->pressAt(at);
+      driver_->moveAt(goal);
+      for (int i = 1; i < s.count; ++i) driver_->moveAt(goal + stage::Vec2(i % 2 ? 1.0f : -1.0f, 0));
       break;
     default:
       break;

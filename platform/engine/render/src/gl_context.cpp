@@ -42,6 +42,11 @@ std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string
   const char* forced = SDL_getenv("SDL_VIDEODRIVER");
   bool offscreen = options.headless || (forced && SDL_strcmp(forced, "offscreen") == 0);
   std::string why;
+  // With nowhere to show a window, go straight to the offscreen driver.
+  if (!offscreen && !forced && !SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY")) {
+    STAGE_LOG("no display: running on the offscreen driver");
+    offscreen = true;
+  }
   if (!offscreen) {
     if (auto ctx = open(options, nullptr, why)) return ctx;
     STAGE_LOG("no display (%s): running on the offscreen driver", why.c_str());
@@ -54,7 +59,10 @@ std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string
 std::unique_ptr<GLContext> GLContext::open(const Options& options, const char* driver, std::string& error) {
   if (!startVideo(driver, error)) return nullptr;
   std::unique_ptr<GLContext> ctx(new GLContext());
-  ctx->offscreen_ = driver != nullptr;
+  // Left to itself SDL may settle on the offscreen driver too when there is no display.
+  const char* picked = SDL_GetCurrentVideoDriver();
+  ctx->offscreen_ = picked && SDL_strcmp(picked, "offscreen") == 0;
+  if (ctx->offscreen_ && !driver) STAGE_LOG("no display: running on the offscreen driver");
   requestAttributes();
   Uint32 flags = SDL_WINDOW_OPENGL | (options.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                  (ctx->offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_ALLOW_HIGHDPI;
