@@ -571,11 +571,19 @@ def check_names():
     return 1 if missing else 0
 
 
+def use_folders(assets, manifests):
+    global ASSETS, MANIFESTS
+    ASSETS, MANIFESTS = os.path.abspath(assets), os.path.abspath(manifests)
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description="Writes placeholder assets from tools/greybox/manifests/*.json.")
     parser.add_argument("areas", nargs="*", help="manifest names without .json (default: all)")
     parser.add_argument("--check", action="store_true", help="report names used by scene and particle files that resolve to no file")
+    parser.add_argument("--assets", default=ASSETS, help="the asset package to write into (default: assets/)")
+    parser.add_argument("--manifests", default=MANIFESTS, help="the folder of manifests (default: tools/greybox/manifests/)")
     args = parser.parse_args(argv)
+    use_folders(args.assets, args.manifests)
     if args.check:
         return check_names()
     names = sorted(f[:-5] for f in os.listdir(MANIFESTS) if f.endswith(".json"))
