@@ -59,10 +59,12 @@ TEST_F(AnimationsTest, EveryNewScreenStartsWithSceneTouchEnabled) {
 }
 
 TEST_F(AnimationsTest, BothHandOversFadeThroughBlackForHalfASecond) {
-  using HandOver = void (Animations::*)(stage::Scene*);
-  for (HandOver handOver : {&Animations::runScene, &Animations::runWithInterScene}) {
+  using HandOver = void (*)(Animations*, stage::Scene*);
+  const HandOver handOvers[] = {[](Animations* a, stage::Scene* s) { a->runScene(s); },
+                                [](Animations* a, stage::Scene* s) { a->runWithInterScene(s); }};
+  for (HandOver handOver : handOvers) {
     stage::Scene* next = ProbeScreen::createScene();
-    (screen->*handOver)(next);
+    handOver(screen, next);
     frames(1);
     stage::TransitionFade* fade = stage::Director::getInstance()->getTransition();
     ASSERT_NE(fade, nullptr);
