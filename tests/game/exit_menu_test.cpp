@@ -29,6 +29,7 @@ class ExitMenuTest : public PromoWorld {
     host = stage::Layer::create();
     scene->addChild(host);
     runScreen(scene);
+    finishTransition();  // a screen built before in the same test fades out first
     stage::Menu* menu = nullptr;
     if (withMenu) {
       menu = stage::Menu::create();

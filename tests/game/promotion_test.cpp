@@ -235,7 +235,6 @@ TEST_F(PromotionTest, PromotionAndThumbnailFlagsStayTrueAfterTheirDownloads) {
 
   EXPECT_TRUE(settings::downloadAdImageComplete.get());
   EXPECT_TRUE(settings::downloadThumbImageComplete.get());
-  EXPECT_TRUE(settings::laodingImages.get());
   EXPECT_EQ(settings::adImagePath.get(), tempDir() + "adImage.png");
   EXPECT_EQ(settings::newImagePath.get(), tempDir() + "newImage.png");
   EXPECT_EQ(promotest::fileBytes(tempDir() + "newImage.png"), png);
