@@ -1,0 +1,198 @@
+// scenario_parse_test.cpp: the scenario language — what each command line becomes, which
+// lines are refused and how they are reported, leading `set` lines, host options.
+// Depends on: runner/scenario.h, host_options.h.
+#include <gtest/gtest.h>
+
+#include "host_options.h"
+#include "runner/scenario.h"
+
+using namespace kestrawin::scenario;
+
+namespace {
+
+Step only(const std::string& line) {
+  ParseResult r = parseScenario("frames 0\n" + line + "\n", "t.scn");
+  EXPECT_TRUE(r.ok()) << (r.errors.empty() ? "" : r.errors[0].text());
+  return r.scenario.steps.size() == 2 ? r.scenario.steps[1] : Step{};
+}
+
+}  // namespace
+
+TEST(ScenarioParse, EachCommandBecomesItsStep) {
+  struct Case {
+    const char* line;
+    Op op;
+    bool negated;
+    std::string name, target;
+    double x, y, seconds;
+    int count;
+  };
+  const Case cases[] = {
+      {"wait 6.5", Op::Wait, false, "", "", 0, 0, 6.5, 0},
+      {"frames 12", Op::Frames, false, "", "", 0, 0, 0, 12},
+      {"tap girl/centreBone/faceBone/dirt", Op::Tap, false, "girl/centreBone/faceBone/dirt", "", 0, 0, 0, 0},
+      {"tap-at 480 320.5", Op::TapAt, false, "", "", 480, 320.5, 0, 0},
+      {"press sponge", Op::Press, false, "sponge", "", 0, 0, 0, 0},
+      {"press-at -3 7", Op::PressAt, false, "", "", -3, 7, 0, 0},
+      {"move dust", Op::Move, false, "dust", "", 0, 0, 0, 0},
+      {"move-at 1 2", Op::MoveAt, false, "", "", 1, 2, 0, 0},
+      {"release", Op::Release, false, "", "", 0, 0, 0, 0},
+      {"drag cup tray", Op::Drag, false, "cup", "tray", 0, 0, 0, 10},
+      {"drag cup tray 3", Op::Drag, false, "cup", "tray", 0, 0, 0, 3},
+      {"rub sponge dust 40", Op::Rub, false, "sponge", "dust", 0, 0, 0, 40},
+      {"back", Op::Back, false, "", "", 0, 0, 0, 0},
+      {"expect scene MainMenu", Op::ExpectScene, false, "MainMenu", "", 0, 0, 0, 0},
+      {"expect visible hand", Op::ExpectVisible, false, "hand", "", 0, 0, 0, 0},
+      {"expect hidden a/b", Op::ExpectHidden, false, "a/b", "", 0, 0, 0, 0},
+      {"expect opacity dust 20", Op::ExpectOpacity, false, "dust", "", 0, 0, 0, 20},
+      {"expect position hand 84 290", Op::ExpectPosition, false, "hand", "", 84, 290, 0, 0},
+      {"expect sound sounds/completion.mp3", Op::ExpectSound, false, "sounds/completion.mp3", "", 0, 0, 0, 0},
+      {"expect no sound sounds/a.mp3", Op::ExpectSound, true, "sounds/a.mp3", "", 0, 0, 0, 0},
+      {"expect music sounds/bg.mp3", Op::ExpectMusic, false, "sounds/bg.mp3", "", 0, 0, 0, 0},
+      {"expect no music sounds/bg.mp3", Op::ExpectMusic, true, "sounds/bg.mp3", "", 0, 0, 0, 0},
+      {"expect message requestAdMobInterstitial", Op::ExpectMessage, false, "requestAdMobInterstitial", "", 0, 0, 0, 0},
+      {"expect no message loadAdMobInterstitial", Op::ExpectMessage, true, "loadAdMobInterstitial", "", 0, 0, 0, 0},
+      {"expect url market://details?id=a.b#c", Op::ExpectUrl, false, "market://details?id=a.b#c", "", 0, 0, 0, 0},
+      {"expect no url market://x", Op::ExpectUrl, true, "market://x", "", 0, 0, 0, 0},
+      {"screenshot shots/end.png", Op::Screenshot, false, "shots/end.png", "", 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Step s = only(c.line);
+    EXPECT_EQ(s.op, c.op);
+    EXPECT_EQ(s.negated, c.negated);
+    EXPECT_EQ(s.name, c.name);
+    EXPECT_EQ(s.target, c.target);
+    EXPECT_DOUBLE_EQ(s.x, c.x);
+    EXPECT_DOUBLE_EQ(s.y, c.y);
+    EXPECT_DOUBLE_EQ(s.seconds, c.seconds);
+    EXPECT_EQ(s.count, c.count);
+    EXPECT_EQ(s.line, 2);
+  }
+}
+
+TEST(ScenarioParse, SettingValuesTakeTheirTypeFromHowTheyAreWritten) {
+  struct Case {
+    const char* line;
+    SettingValue::Type type;
+    bool boolean;
+    int integer;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"set soundState true", SettingValue::Type::Bool, true, 0, ""},
+      {"set soundState false", SettingValue::Type::Bool, false, 0, ""},
+      {"set HandPointerPosition 7", SettingValue::Type::Integer, false, 7, ""},
+      {"set bannerHeight -12", SettingValue::Type::Integer, false, -12, ""},
+      {R"(set storeId "net.quillfen.app")", SettingValue::Type::Text, false, 0, "net.quillfen.app"},
+      {R"(expect setting name "two words")", SettingValue::Type::Text, false, 0, "two words"},
+      {R"(set quote "say \"hi\" \\ bye")", SettingValue::Type::Text, false, 0, R"(say "hi" \ bye)"},
+      {R"(set empty "")", SettingValue::Type::Text, false, 0, ""},
+      {R"(set digits "42")", SettingValue::Type::Text, false, 0, "42"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Step s = only(c.line);
+    EXPECT_EQ(s.value.type, c.type);
+    EXPECT_EQ(s.value.boolean, c.boolean);
+    EXPECT_EQ(s.value.integer, c.integer);
+    EXPECT_EQ(s.value.text, c.text);
+  }
+}
+
+TEST(ScenarioParse, HostTakesTheRestOfTheLineAsJson) {
+  Step s = only(R"(host   {"calling_method_name": "bannerHeight", "calling_method_params": {"h": "a b"}}  )");
+  EXPECT_EQ(s.op, Op::Host);
+  EXPECT_EQ(s.json, R"({"calling_method_name": "bannerHeight", "calling_method_params": {"h": "a b"}})");
+}
+
+TEST(ScenarioParse, LeadingSetLinesAreWrittenBeforeTheGameStarts) {
+  ParseResult r = parseScenario("# settings first\n\nset a 1\nset b true\nwait 1\nset c 2\n", "t.scn");
+  ASSERT_TRUE(r.ok());
+  ASSERT_EQ(r.scenario.presets.size(), 2u);
+  EXPECT_EQ(r.scenario.presets[0].name, "a");
+  EXPECT_EQ(r.scenario.presets[1].name, "b");
+  ASSERT_EQ(r.scenario.steps.size(), 2u);
+  EXPECT_EQ(r.scenario.steps[1].op, Op::Set);
+  EXPECT_EQ(r.scenario.steps[1].line, 6);
+}
+
+TEST(ScenarioParse, CommentsBlankLinesAndWindowsLineEndsAreIgnored) {
+  ParseResult r = parseScenario("  # a comment\r\n\r\n\t\r\nframes 2\r\n   # indented comment\nwait 1", "t.scn");
+  ASSERT_TRUE(r.ok()) << r.errors[0].text();
+  ASSERT_EQ(r.scenario.steps.size(), 2u);
+  EXPECT_EQ(r.scenario.steps[0].line, 4);
+  EXPECT_EQ(r.scenario.steps[1].line, 6);
+}
+
+TEST(ScenarioParse, MalformedLinesAreReportedWithFileAndLine) {
+  struct Case {
+    const char* line;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"jump 3", "unknown command 'jump'"},
+      {"expect colour red", "unknown command 'expect colour'"},
+      {"expect", "unknown command 'expect'"},
+      {"expect no scene MainMenu", "'expect scene' has no 'no' form"},
+      {"\"tap\" x", "unknown command 'tap'"},
+      {"wait", "expected: wait SECONDS"},
+      {"wait soon", "SECONDS must be a number of seconds, 0 or more: 'soon'"},
+      {"wait -1", "SECONDS must be a number of seconds, 0 or more: '-1'"},
+      {"frames 1.5", "N must be a whole number of frames, 0 or more: '1.5'"},
+      {"tap", "expected: tap NAME"},
+      {"tap a b", "expected: tap NAME"},
+      {"tap-at 1", "expected: tap-at X Y"},
+      {"tap-at 1 y", "X and Y must be numbers (design points)"},
+      {"release now", "expected: release"},
+      {"drag a", "expected: drag NAME TARGET [STEPS]"},
+      {"drag a b 0", "STEPS must be a whole number, 1 or more: '0'"},
+      {"rub a b", "expected: rub NAME TARGET MOVES"},
+      {"host", "expected: host JSON"},
+      {"host {\"a\": }", "host JSON does not parse"},
+      {"host [1, 2]", "host JSON must be an object"},
+      {"set key", "expected: set KEY VALUE"},
+      {"set key maybe", "VALUE must be true, false, an integer or text in double quotes: 'maybe'"},
+      {"set key \"open", "unterminated quoted text"},
+      {"expect opacity dust 256", "opacity must be a whole number from 0 to 255: '256'"},
+      {"expect position hand 1", "expected: expect position NAME X Y"},
+      {"screenshot", "expected: screenshot FILE"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    ParseResult r = parseScenario(std::string("frames 1\n") + c.line + "\n", "dir/t.scn");
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].line, 2);
+    EXPECT_EQ(r.errors[0].text().rfind(std::string("dir/t.scn:2: ") + c.message, 0), 0u) << r.errors[0].text();
+  }
+}
+
+TEST(ScenarioParse, EveryBadLineIsReportedNotOnlyTheFirst) {
+  ParseResult r = parseScenario("frames 1\nhop\nwait 1\nframes x\ntap\n", "t.scn");
+  ASSERT_EQ(r.errors.size(), 3u);
+  EXPECT_EQ(r.errors[0].line, 2);
+  EXPECT_EQ(r.errors[1].line, 4);
+  EXPECT_EQ(r.errors[2].line, 5);
+}
+
+TEST(HostOptions, CommandLineIsReadOrRefused) {
+  using kestrawin::parseHostOptions;
+  auto ok = parseHostOptions({"--size", "1920x1080", "--headless", "--frames", "30", "--assets", "a", "--script", "s.scn",
+                              "--data", "d", "--shots", "o", "--seconds", "2.5"});
+  ASSERT_EQ(ok.error, "");
+  EXPECT_EQ(ok.options.width, 1920);
+  EXPECT_EQ(ok.options.height, 1080);
+  EXPECT_TRUE(ok.options.headless);
+  EXPECT_EQ(ok.options.frames, 30);
+  EXPECT_EQ(ok.options.seconds, 2.5);
+  EXPECT_EQ(ok.options.assetsDir, "a");
+  EXPECT_EQ(ok.options.script, "s.scn");
+  EXPECT_EQ(ok.options.dataDir, "d");
+  EXPECT_EQ(ok.options.shotsDir, "o");
+
+  for (std::vector<std::string> bad : {std::vector<std::string>{"--size", "1920"}, {"--size", "0x10"}, {"--size"},
+                                       {"--frames", "-1"}, {"--seconds", "x"}, {"--fullscreen"}}) {
+    SCOPED_TRACE(bad[0]);
+    EXPECT_NE(parseHostOptions(bad).error, "");
+  }
+}

@@ -1,0 +1,229 @@
+// scenario_run_test.cpp: scenarios run headless against the demo application — every
+// command on the demo scene, failing expectations with their message and exit code,
+// malformed scripts that run nothing, and screenshots of what the scene holds.
+// Depends on: runner/scenario_runner.h, demo_app.h, stage/image.h.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "demo_app.h"
+#include "runner/scenario_runner.h"
+#include "stage/image.h"
+
+using namespace kestrawin::scenario;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+Outcome runText(const std::string& text, RunnerOptions options = {}) {
+  options.assetsDir = KESTRAWIN_ASSETS_DIR;
+  ParseResult parsed = parseScenario(text, "demo.scn");
+  Outcome o;
+  std::ostringstream out, err;
+  for (const ParseError& e : parsed.errors) err << e.text() << "\n";
+  o.code = parsed.ok() ? runScenario(parsed.scenario, options, kestrawin::makeDemoApplication, out, err) : kInvalid;
+  o.out = out.str();
+  o.err = err.str();
+  return o;
+}
+
+fs::path scratch(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("kestrawin-runner-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  return dir;
+}
+
+// The demo's intro takes 1 s; then the star has its full size and can be dragged.
+const char* kAfterIntro = "frames 1\nwait 1.2\n";
+
+}  // namespace
+
+TEST(ScenarioRun, TouchCommandsPlayTheDemo) {
+  Outcome o = runText(std::string(kAfterIntro) + R"(
+expect scene DemoLayer
+expect music sounds/bg.mp3
+expect visible sparkle
+tap table/box
+expect sound sounds/selection.mp3
+expect setting demoTaps 1
+expect hidden sparkle
+press-at 340 210
+release
+tap-at 340 210
+expect setting demoTaps 3
+drag star table/box 12
+expect message demoDropped
+wait 0.6
+expect position star 800 480
+rub sun ground 30
+expect opacity ground 225
+move-at 10 600
+move ground
+expect opacity ground 224
+release
+press sun
+move-at 100 500
+release
+expect position sun 100 500
+tap title
+expect url market://search?q=pub:Quillfen
+)");
+  EXPECT_EQ(o.code, kPassed) << o.err;
+  EXPECT_NE(o.out.find("demo.scn: passed"), std::string::npos) << o.out;
+}
+
+TEST(ScenarioRun, LeadingSetsAreWrittenBeforeStartAndLaterOnesWhenReached) {
+  Outcome o = runText(R"(set demoTaps 41
+set greeting "hello there"
+frames 1
+expect setting greeting "hello there"
+tap table/box
+expect setting demoTaps 42
+set demoTaps 7
+tap table/box
+expect setting demoTaps 8
+)");
+  EXPECT_EQ(o.code, kPassed) << o.err;
+}
+
+TEST(ScenarioRun, EveryRunStartsWithAnEmptyStoreUnlessGivenAFolder) {
+  EXPECT_EQ(runText("frames 1\ntap table/box\nexpect setting demoTaps 1\n").code, kPassed);
+  EXPECT_EQ(runText("frames 1\ntap table/box\nexpect setting demoTaps 1\n").code, kPassed) << "nothing kept";
+
+  RunnerOptions kept;
+  kept.dataDir = scratch("data").string();
+  EXPECT_EQ(runText("frames 1\ntap table/box\n", kept).code, kPassed);
+  Outcome second = runText("frames 1\ntap table/box\nexpect setting demoTaps 2\n", kept);
+  EXPECT_EQ(second.code, kPassed) << second.err;
+  EXPECT_TRUE(fs::exists(fs::path(kept.dataDir) / "UserDefault.sqlite"));
+  fs::remove_all(kept.dataDir);
+}
+
+TEST(ScenarioRun, BackKeyAndTheScreenDuringAndAfterTheFade) {
+  Outcome o = runText(R"(frames 1
+expect scene DemoLayer
+back
+frames 3
+expect scene DemoOtherLayer
+expect visible bigStar
+wait 0.6
+expect scene "kestrawin::(anonymous namespace)::DemoOtherLayer"
+back
+wait 0.6
+expect scene DemoLayer
+)");
+  EXPECT_EQ(o.code, kPassed) << o.err;
+}
+
+TEST(ScenarioRun, HostCallReachesItsCallbackOnTheNextFrame) {
+  Outcome o = runText(R"(frames 1
+host {"calling_method_name":"demoPing"}
+expect no message demoPong
+frames 1
+expect setting demoPinged true
+expect message demoPong
+)");
+  EXPECT_EQ(o.code, kPassed) << o.err;
+}
+
+TEST(ScenarioRun, EachEffectCheckStartsANewWindowForItsKind) {
+  Outcome o = runText(R"(frames 1
+tap table/box
+expect sound sounds/selection.mp3
+expect no sound sounds/selection.mp3
+tap table/box
+expect no url market://search?q=pub:Quillfen
+expect sound sounds/selection.mp3
+expect music sounds/bg.mp3
+expect no music sounds/bg.mp3
+)");
+  EXPECT_EQ(o.code, kPassed) << o.err;
+}
+
+TEST(ScenarioRun, FailingStepPrintsFileLineExpectedAndFoundAndStops) {
+  struct Case {
+    const char* script;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"frames 1\nexpect scene MainMenu\n", "demo.scn:2: expect scene: expected screen MainMenu, found screen kestrawin::(anonymous namespace)::DemoLayer"},
+      {"frames 1\ntap table/box\nexpect setting demoTaps 3\n", "demo.scn:3: expect setting: expected demoTaps = 3, found demoTaps = 1"},
+      {"frames 1\nexpect setting nothingHere true\n", "demo.scn:2: expect setting: expected nothingHere = true, found nothingHere not set"},
+      {"frames 1\nexpect opacity ground 3\n", "demo.scn:2: expect opacity: expected opacity 3, found opacity 255"},
+      {"frames 1\nexpect position table 0 0\n", "demo.scn:2: expect position: expected position (0.0, 0.0), found position (240.0, 160.0)"},
+      {"frames 1\nexpect hidden girl\n", "demo.scn:2: expect hidden: expected girl hidden, found it visible"},
+      {"frames 1\nexpect sound sounds/selection.mp3\n", "demo.scn:2: expect sound: expected sound sounds/selection.mp3, found nothing"},
+      {"frames 1\nexpect no music sounds/bg.mp3\n", "demo.scn:2: expect no music: expected no music sounds/bg.mp3, found sounds/bg.mp3"},
+      {"frames 1\nexpect message demoPong\n", "demo.scn:2: expect message: expected message demoPong, found nothing"},
+      {"frames 1\ntap nowhere\n", "demo.scn:2: tap: no node 'nowhere' in the running scene (kestrawin::(anonymous namespace)::DemoLayer)"},
+      {"frames 1\nrelease\n", "demo.scn:2: release: no touch is down"},
+      {"frames 1\npress sun\npress sun\n", "demo.scn:3: press: a touch is already down (release it first)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Outcome o = runText(std::string(c.script) + "expect scene NeverReached\n");
+    EXPECT_EQ(o.code, kFailed);
+    EXPECT_EQ(o.err, std::string(c.message) + "\n");
+    EXPECT_EQ(o.out.find("passed"), std::string::npos);
+  }
+}
+
+TEST(ScenarioRun, MalformedScriptRunsNothing) {
+  RunnerOptions options;
+  options.dataDir = scratch("malformed").string();
+  fs::path file = scratch("malformed-file");
+  fs::create_directories(file);
+  file /= "bad.scn";
+  std::ofstream(file) << "set demoTaps 5\nframes 1\nhop 3\ntap\n";
+  std::ostringstream out, err;
+  int code = runScenarioFile(file.string(), options, kestrawin::makeDemoApplication, out, err);
+  EXPECT_EQ(code, kInvalid);
+  EXPECT_EQ(err.str(), file.string() + ":3: unknown command 'hop'\n" + file.string() + ":4: expected: tap NAME\n");
+  EXPECT_FALSE(fs::exists(fs::path(options.dataDir) / "UserDefault.sqlite")) << "not even the leading set was written";
+
+  std::ostringstream none;
+  EXPECT_EQ(runScenarioFile("/no/such/file.scn", options, kestrawin::makeDemoApplication, out, none), kInvalid);
+  EXPECT_EQ(none.str(), "/no/such/file.scn: cannot read the scenario\n");
+  fs::remove_all(file.parent_path());
+}
+
+TEST(ScenarioRun, ScreenshotShowsWhatTheSceneHoldsAtTheFrameSize) {
+  struct Case {
+    int width, height;
+  };
+  for (Case c : {Case{960, 640}, Case{480, 320}}) {
+    SCOPED_TRACE(c.width);
+    RunnerOptions options;
+    options.width = c.width;
+    options.height = c.height;
+    options.shotsDir = scratch("shots").string();
+    Outcome o = runText(R"(frames 1
+back
+wait 0.6
+screenshot other/blue.png
+)",
+                        options);
+    ASSERT_EQ(o.code, kPassed) << o.err;
+    auto image = stage::loadPng((fs::path(options.shotsDir) / "other/blue.png").string());
+    ASSERT_TRUE(image.has_value());
+    EXPECT_EQ(image->width, c.width);
+    EXPECT_EQ(image->height, c.height);
+    // DemoOtherLayer: a dark blue sky (0.1, 0.2, 0.6) and a big star in the middle.
+    const auto& p = image->pixels;
+    EXPECT_NEAR(p[0], 26, 3);
+    EXPECT_NEAR(p[1], 51, 3);
+    EXPECT_NEAR(p[2], 153, 3);
+    size_t centre = (size_t(c.height / 2) * size_t(c.width) + size_t(c.width / 2)) * 4;
+    EXPECT_GT(int(p[centre]) + p[centre + 1], 200) << "the star is drawn over the sky";
+    fs::remove_all(options.shotsDir);
+  }
+}
