@@ -60,12 +60,14 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
   Entry* e = findOrAdd(target, paused);
   action->retain();
   e->slots.push_back({action, updating_});
+  freshAdded_ = freshAdded_ || updating_;
   action->startWithTarget(target);
 }
 
 void ActionManager::dropAction(Entry* e, size_t index) {
   Action* action = e->slots[index].action;
   e->slots[index].action = nullptr;
+  needsCompact_ = true;
   action->stop();
   action->release();
 }
@@ -77,6 +79,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (e->slots[i].action) dropAction(e, i);
   // Forget the entry now, so a node made at the same address starts afresh.
   e->removed = true;
+  needsCompact_ = true;
   byTarget_.erase(target);
   if (!updating_) compact();
 }
@@ -159,12 +162,17 @@ void ActionManager::update(float dt) {
     target->release();
   }
   updating_ = false;
-  for (Entry* e : entries_)
-    for (auto& slot : e->slots) slot.fresh = false;
+  if (freshAdded_) {
+    for (Entry* e : entries_)
+      for (auto& slot : e->slots) slot.fresh = false;
+    freshAdded_ = false;
+  }
   compact();
 }
 
 void ActionManager::compact() {
+  if (!needsCompact_) return;
+  needsCompact_ = false;
   auto keep = [](Entry* e) { return !e->removed && e->liveCount() > 0; };
   auto dead = std::stable_partition(entries_.begin(), entries_.end(), keep);
   for (auto it = dead; it != entries_.end(); ++it) {
@@ -182,6 +190,7 @@ void ActionManager::removeAllActions() {
     for (size_t i = 0; i < e->slots.size(); ++i)
       if (e->slots[i].action) dropAction(e, i);
     e->removed = true;
+    needsCompact_ = true;
   }
   byTarget_.clear();
   if (!updating_) compact();

@@ -102,6 +102,8 @@ class ActionManager {
   void dropAction(Entry* entry, size_t index);
   void compact();
   bool updating_ = false;
+  bool needsCompact_ = false;  // a slot was emptied or an entry dropped
+  bool freshAdded_ = false;    // actions were added during the running update
 };
 
 }  // namespace stage
