@@ -63,7 +63,11 @@ TEST_P(LevelSelectionSuggestionTest, HandAndIndicatorFollowTheStoredPosition) {
 // 10 follows the last mini-game's popup home; any value outside 0..9 suggests level 1.
 INSTANTIATE_TEST_SUITE_P(Stored, LevelSelectionSuggestionTest,
                          ::testing::Values(SuggestionCase{0, 0}, SuggestionCase{3, 3}, SuggestionCase{9, 9},
-                                           SuggestionCase{10, 0}, SuggestionCase{-1, 0}, SuggestionCase{4711, 0}));
+                                           SuggestionCase{10, 0}, SuggestionCase{-1, 0}, SuggestionCase{4711, 0}),
+                         [](const auto& info) {
+                           const int stored = info.param.stored;
+                           return stored < 0 ? "minus" + std::to_string(-stored) : "stored" + std::to_string(stored);
+                         });
 
 TEST_F(LevelSelectionTest, TheTablesMatchTheirFirstAndFourthRows) {
   EXPECT_EQ(Map::kHandPositions[0], stage::Vec2(749, 245));
@@ -133,7 +137,8 @@ TEST_P(LevelSelectionWalkerTest, EachFigureWalksAtItsOwnPace) {
 
 INSTANTIATE_TEST_SUITE_P(Figures, LevelSelectionWalkerTest,
                          ::testing::Values(WalkerCase{0, "man1/1.png", 0.1f}, WalkerCase{1, "man2/1.png", 0.2f},
-                                           WalkerCase{2, "man3/1.png", 0.3f}));
+                                           WalkerCase{2, "man3/1.png", 0.3f}),
+                         [](const auto& info) { return "man" + std::to_string(info.param.index + 1); });
 
 TEST_F(LevelSelectionTest, EveryLevelButtonStartsItsGameWhereItIsDrawn) {
   for (int level = 1; level <= Map::kLevelCount; ++level) {

@@ -177,7 +177,8 @@ TEST_P(LevelUpHomeTest, HomeStoresTheSceneNumberAndOpensTheMap) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelUpHomeTest,
                          ::testing::Values(HomeCase{1, false}, HomeCase{4, false}, HomeCase{9, false},
-                                           HomeCase{10, true}));
+                                           HomeCase{10, true}),
+                         [](const auto& info) { return "scene" + std::to_string(info.param.sceneNumber); });
 
 TEST_F(LevelUpTest, NextAlwaysRestartsTheMusicAndStartsTheFollowingGame) {
   LevelUp* popup = readyPopup(6);
@@ -217,7 +218,12 @@ TEST_P(LevelUpReplayTest, ReplayRestartsTheMusicOnlyWhenTenIsStored) {
 
 INSTANTIATE_TEST_SUITE_P(Stored, LevelUpReplayTest,
                          ::testing::Values(ReplayCase{10, 3, true}, ReplayCase{3, 3, false}, ReplayCase{0, 7, false},
-                                           ReplayCase{-1, 10, true}));
+                                           ReplayCase{-1, 10, true}),
+                         [](const auto& info) {
+                           const ReplayCase& c = info.param;
+                           return (c.stored < 0 ? std::string("nothingStored") : "stored" + std::to_string(c.stored)) +
+                                  "_scene" + std::to_string(c.sceneNumber);
+                         });
 
 TEST_F(LevelUpTest, ThePhotoFormHidesNextAndShowsTheCaptureButton) {
   LevelUp* popup = LevelUp::createLevelUp(nullptr, host, 10);
