@@ -8,11 +8,12 @@
 #include <cstddef>
 
 // A mini-game adds its header here and its factory in the table below.
+#include "scenes/getup/game_play_scene_get_up.h"
 
 namespace {
 
 constexpr std::array<SceneFactory, kLastSceneNumber> kSceneFactories = {
-    nullptr,  // 1  GamePlaySceneGetUp
+    &GamePlaySceneGetUp::createScene,  // 1
     nullptr,  // 2  GamePlaySceneDressUp
     nullptr,  // 3  GamePlaySceneSpa
     nullptr,  // 4  GamePlaySceneHairStyle

@@ -1,0 +1,100 @@
+// frame_touch.cpp: the touch handling every mini-game shares — the touch-begin head
+// (scene-touch gate, home, next, sparkle, camera) before the scene's own steps, and the
+// sparkle that follows a moving finger and stops when it lifts.
+// Depends on: scenes/frame/mini_game_frame.h, menus/level_selection.h, menus/scene_numbers.h,
+//        framework/settings_keys.h, framework/game_log.h, stage core (director, events).
+#include "framework/game_log.h"
+#include "framework/settings_keys.h"
+#include "menus/level_selection.h"
+#include "menus/scene_numbers.h"
+#include "scenes/frame/mini_game_frame.h"
+#include "stage/director.h"
+#include "stage/event.h"
+#include "stage/particles.h"
+
+namespace {
+void removeAllListeners() { stage::Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }
+}  // namespace
+
+bool MiniGameFrame::onTouchBegan(stage::Touch* touch, stage::Event*) {
+  if (!isSceneTouchEnable()) return false;
+  if (row().frame == FrameVariant::DressUp) return dressUpTouchHead(touch);
+
+  StepTouch t{convertToNodeSpace(touch->getLocation()), touch->getLocation()};
+  // A hand-over does not end the handler: the new scene replaces this one when its
+  // transition starts, and the tests below still see this touch.
+  if (hits(home_.get(), t.point)) leaveToLevelMap();
+  if (hits(next_.get(), t.point)) leaveToNextScene();
+  moveSparkle(t.point);
+  if (cameraTouched(t.point)) takePhoto();
+  onStepsTouchBegan(t);
+  return t.claim;
+}
+
+bool MiniGameFrame::dressUpTouchHead(stage::Touch* touch) {
+  StepTouch t{convertToNodeSpace(touch->getLocation()), touch->getLocation()};
+  moveSparkle(t.point);
+  if (hits(home_.get(), t.point)) {
+    leaveToLevelMap();
+    return false;
+  }
+  if (hits(next_.get(), t.point) && leaveToNextScene()) return false;
+  if (hits(camera_, t.point)) takeDressUpPhoto();
+  onStepsTouchBegan(t);
+  return t.claim;
+}
+
+void MiniGameFrame::leaveToLevelMap() {
+  const FrameVariant frame = row().frame;
+  if (frame == FrameVariant::SceneFile) disableSceneTouch();
+  if (frame == FrameVariant::DressUp) removeAllListeners();
+  stopAllActions();
+  stopAllEffect();
+  settings::HandPointerPosition.set(row().homeStores);
+  playEffect(kSelectionSound, false);
+  if (frame != FrameVariant::DressUp) removeAllListeners();
+  runWithInterScene(GamePlaySceneSelection::createScene());
+}
+
+// Nothing happens while the following mini-game is not built: the scene stays playable.
+bool MiniGameFrame::leaveToNextScene() {
+  const int next = row().nextScene;
+  if (!sceneFactoryForNumber(next)) {
+    gameLog("next: mini-game %d is not built", next);
+    return false;
+  }
+  const FrameVariant frame = row().frame;
+  if (frame == FrameVariant::SceneFile) disableSceneTouch();
+  if (frame == FrameVariant::DressUp) removeAllListeners();
+  stopAllActions();
+  stopAllEffect();
+  playEffect(kSelectionSound, false);
+  if (frame != FrameVariant::DressUp) removeAllListeners();
+  runWithInterScene(createSceneNumber(next));
+  return true;
+}
+
+void MiniGameFrame::moveSparkle(const stage::Vec2& point) {
+  sparkle_->setPosition(point);
+  sparkle_->resetSystem();
+}
+
+bool MiniGameFrame::cameraTouched(const stage::Vec2& point) const {
+  return row().camera != CameraUse::None && camera_ && camera_->isVisible() && hits(camera_, point);
+}
+
+void MiniGameFrame::onTouchMoved(stage::Touch* touch, stage::Event*) {
+  const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
+  sparkle_->setPosition(point);
+  onStepsTouchMoved(point);
+}
+
+void MiniGameFrame::onTouchEnded(stage::Touch* touch, stage::Event*) {
+  sparkle_->stopSystem();
+  onStepsTouchEnded(convertToNodeSpace(touch->getLocation()));
+}
+
+void MiniGameFrame::onTouchCancelled(stage::Touch* touch, stage::Event* event) {
+  onTouchEnded(touch, event);
+  if (row().frame == FrameVariant::DressUp) sparkle_->stopSystem();
+}
