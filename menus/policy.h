@@ -1,8 +1,7 @@
 // policy.h: the first screen of every start.
 // Holds: Policy — an empty screen that empties the texture cache and writes the start-up
 //        defaults in their fixed order when built, and 0.4 s after its entering transition
-//        has finished fades to the splash screen (Splash::createScene() when menus/splash.h
-//        exists, SplashPlaceholder until then).
+//        has finished fades to the splash screen.
 // Depends on: ads/load_ad.h, framework/settings_keys.h, the splash screen.
 #pragma once
 #include "ads/load_ad.h"

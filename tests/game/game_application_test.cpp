@@ -83,8 +83,7 @@ TEST_F(GameApplicationTest, PolicyHandsOverFourTenthsAfterEntering) {
   advance(0.2f);
   EXPECT_TRUE(stage::Director::getInstance()->isInTransition());
   finishTransition();
-  EXPECT_NE(runningScreenName(), "Policy");
-  EXPECT_FALSE(runningScreenName().empty());
+  EXPECT_EQ(runningScreenName(), "Splash");
 }
 
 TEST_F(GameApplicationTest, BackgroundStopsTheClockAndForegroundResumesWithoutSkipping) {
