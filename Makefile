@@ -32,14 +32,14 @@ test: build test-asan
 # The engine tests again under AddressSanitizer and UBSan.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRAWIN_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests
+	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests assets_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L engine
 
 play: build
 	$(BUILD)/platform/desktop/kestrawin
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -perm -u+x | sort); do echo "== $$b"; $$b || exit 1; done
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
