@@ -17,13 +17,13 @@
 
 #include "bridge/ndk_helper.h"
 #include "stage/audio.h"
+#include "stage/headless.h"
 #include "stage/log.h"
 #include "stage/types.h"
 
 namespace stage {
 class GLContext;
 class GLRenderer;
-class Headless;
 class Layer;
 class Node;
 class Scene;
