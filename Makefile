@@ -35,8 +35,11 @@ test-asan: deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests assets_tests
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L engine
 
+# A window on a desktop; without a display the game runs headless for 10 s and says so.
+# PLAY_ARGS passes options, e.g. PLAY_ARGS="--size 1920x1080" or PLAY_ARGS="--frames 90".
+PLAY_ARGS ?=
 play: build
-	$(BUILD)/platform/desktop/kestrawin
+	$(BUILD)/platform/desktop/kestrawin $(PLAY_ARGS)
 
 bench: build
 	@for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -perm -u+x | sort); do echo "== $$b"; $$b || exit 1; done

@@ -319,7 +319,7 @@ void GLRenderer::beginFrame() {
   glViewport(0, 0, fbWidth_, fbHeight_);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  glClear(GL_COLOR_BUFFER_BIT);  // nothing draws with depth or stencil
   executor_->forget();
 }
 
