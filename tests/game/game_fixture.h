@@ -52,7 +52,8 @@ class GameWorld : public ::testing::Test {
   void TearDown() override;
 
   // --- the clock -----------------------------------------------------------------------
-  // Runs whole frames of 1/30 s until `seconds` more have passed (rounded to frames).
+  // Runs whole frames of 1/30 s until `seconds` more have passed, rounded to the nearest
+  // frame: pick times that are whole frames (0.1, 0.2, 0.3 ...), not 0.25 (7.5 frames).
   void advance(float seconds);
   void frames(int count);
   // Seconds of virtual time since the test began.
