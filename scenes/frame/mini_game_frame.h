@@ -77,7 +77,8 @@ class MiniGameFrame : public loadAd {
   void finale();
 
   // --- state, for the steps and for tests ------------------------------------------------
-  const MiniGameRow& row() const { return miniGameRow(sceneNumber()); }
+  // The scene's row of the per-scene table (a test scene may bring its own).
+  virtual const MiniGameRow& row() const { return miniGameRow(sceneNumber()); }
   stage::PhysicsWorld* getPhysicsWorld() const { return world_; }
   stage::Node* getEdgeNode() const { return edgeNode_; }
   stage::Node* getSceneRoot() const { return root_.get(); }
