@@ -1,15 +1,18 @@
 // desktop_loop.cpp: the real-time loop of the desktop host.
-// Depends on: desktop_loop.h, game_host.h, stage core (director, events), stage/audio.h, SDL2.
+// Depends on: desktop_loop.h, game_host.h, stage core (director, events), stage/audio.h,
+//        stage/host.h, SDL2.
 #include "desktop_loop.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 #include "game_host.h"
 #include "stage/audio.h"
 #include "stage/director.h"
+#include "stage/host.h"
 #include "stage/log.h"
 
 namespace kestrawin {
@@ -52,11 +55,13 @@ void handleEvent(const SDL_Event& e, GameHost& host, LoopState& state) {
         state.quit = true;
       } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !state.minimised) {
         state.minimised = true;
+        STAGE_LOG("window minimised: the game goes to the background");
         host.application()->applicationDidEnterBackground();
       } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
                  state.minimised) {
         state.minimised = false;
         state.resetClock = true;  // the time spent minimised is not played through
+        STAGE_LOG("window restored: the game comes back to the foreground");
         host.application()->applicationWillEnterForeground();
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         int w = 0, h = 0;
@@ -99,10 +104,11 @@ int runDesktop(const HostOptions& options, std::function<stage::Application*()> 
   config.width = options.width;
   config.height = options.height;
   config.headless = options.headless;
-  config.assetsDir = findAssetsDir(options.assetsDir, "");
+  config.assetsDir = options.assetsDir;
   config.makeApplication = std::move(makeApplication);
-  if (config.assetsDir.empty()) std::fprintf(stderr, "kestrawin: no assets folder found (use --assets DIR)\n");
 
+  // The game asking to quit ends the loop, so the host shuts down in order.
+  stage::host::setExitHandler([] { stage::Director::getInstance()->end(); });
   std::string error;
   std::unique_ptr<GameHost> host = GameHost::start(config, &error);
   if (!host) {
