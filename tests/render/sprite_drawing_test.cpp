@@ -6,6 +6,7 @@
 
 #include "render_fixture.h"
 #include "stage/draw.h"
+#include "stage/particles.h"
 #include "stage/scene.h"
 
 using namespace render_test;
@@ -187,4 +188,29 @@ TEST_F(DrawingNodes, FadeCoversTheScreenHalfWayAndUncoversTheNewScene) {
   EXPECT_LT(tick().r, 40) << "about half way the cover is nearly black";
   for (int i = 0; i < 10; ++i) tick();
   EXPECT_TRUE(near(tick(), {0, 0, 255, 255})) << "after 0.5 s the new scene shows";
+}
+
+TEST_F(DrawingNodes, ParticleSystemDrawsItsParticlesAroundItsPosition) {
+  stage::ParticleConfig config;
+  config.emissionRate = 200;
+  config.maxParticles = 100;
+  config.speed = 0;
+  config.posVar = {10, 10};
+  config.startColor = config.endColor = {1, 1, 1, 1};
+  config.additive = true;
+  stage::ParticleSystem* particles = stage::ParticleSystem::createWithConfig(config);
+  particles->setPosition(700, 200);
+  stage::Scene* scene = stage::Scene::create();
+  scene->addChild(particles);
+  stage::Director* director = stage::Director::getInstance();
+  director->runWithScene(scene);
+  for (int i = 0; i < 10; ++i) director->mainLoop(1.0f / 30);
+  ASSERT_GT(particles->getParticleCount(), 20u);
+
+  Pixels px = frame(scene);
+  int lit = 0;
+  for (int y = 180; y <= 220; y += 2)
+    for (int x = 680; x <= 720; x += 2) lit += px.at(x, y).r > 100;
+  EXPECT_GT(lit, 50) << "particles cover much of the area around the emitter";
+  EXPECT_TRUE(near(px.at(200, 500), kBlack)) << "and nothing far from it";
 }

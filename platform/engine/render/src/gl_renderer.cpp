@@ -54,6 +54,7 @@ std::vector<uint8_t> readTargetPixels(int x, int y, int width, int height) { ret
 
 // GL objects the renderer owns, and the state it last bound.
 struct GLRenderer::Executor {
+  unsigned generation = render::liveContextGeneration();
   GLuint vertexBuffer = 0, indexBuffer = 0, whiteTexture = 0;
   const RenderPlan* uploaded = nullptr;  // whose vertices the buffer holds
   unsigned uploads = 0;
@@ -84,7 +85,7 @@ struct GLRenderer::Executor {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
   }
   ~Executor() {
-    if (render::liveContextGeneration() == 0) return;  // the context is gone, and its names with it
+    if (render::liveContextGeneration() != generation) return;  // its context is gone, and its names with it
     glDeleteBuffers(1, &vertexBuffer);
     glDeleteBuffers(1, &indexBuffer);
     glDeleteTextures(1, &whiteTexture);
