@@ -227,3 +227,22 @@ screenshot other/blue.png
     fs::remove_all(options.shotsDir);
   }
 }
+
+TEST(ScenarioRun, TheDocumentedExamplePasses) {
+  std::ifstream doc(KESTRAWIN_DOCS_DIR "/scenarios.md");
+  ASSERT_TRUE(doc) << "docs/scenarios.md";
+  std::string line, example;
+  bool inExample = false;
+  while (std::getline(doc, line)) {
+    if (line.rfind("## ", 0) == 0) inExample = line == "## An example";
+    else if (inExample && line.rfind("    ", 0) == 0) example += line.substr(4) + "\n";
+    else if (inExample && !example.empty() && !line.empty()) break;  // the text after the block
+  }
+  ASSERT_FALSE(example.empty());
+  RunnerOptions options;
+  options.shotsDir = scratch("example").string();
+  Outcome o = runText(example, options);
+  EXPECT_EQ(o.code, kPassed) << o.err;
+  EXPECT_TRUE(fs::exists(fs::path(options.shotsDir) / "other.png"));
+  fs::remove_all(options.shotsDir);
+}
