@@ -6,6 +6,7 @@
 // Depends on: game_fixture.h, stand_in_games.h, scenes/frame, scenes/getup, menus.
 #include <algorithm>
 #include <fstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,8 @@ struct MembersCase {
   int handZ;        // -1: inside the scene root (code-built) or none (dress-up)
   int indicationZ;  // -1 when there is no indication
 };
+
+void PrintTo(const MembersCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameMembersTest : public FrameTest, public ::testing::WithParamInterface<MembersCase> {};
 
@@ -273,6 +276,8 @@ struct IntroCase {
   bool voiceAtOnce;
 };
 
+void PrintTo(const IntroCase& c, std::ostream* os) { *os << c.name; }
+
 class FrameIntroTest : public FrameTest, public ::testing::WithParamInterface<IntroCase> {};
 
 TEST_P(FrameIntroTest, StartsAfterTheRowsDelay) {
@@ -338,6 +343,8 @@ struct HomeCase {
   Probe probe;
   int stored;
 };
+
+void PrintTo(const HomeCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameHomeTest : public FrameTest, public ::testing::WithParamInterface<HomeCase> {};
 
