@@ -76,6 +76,45 @@ TEST_F(SpritePlacement, ImageTopRowIsDrawnOnTop) {
   EXPECT_TRUE(near(px.at(100, 20), {0, 0, 255, 255}, 8));
 }
 
+// A w × 1 image of alternating black and white texels, opaque.
+stage::Texture2D* stripes(int w) {
+  std::vector<uint8_t> rgba;
+  for (int i = 0; i < w; ++i) {
+    uint8_t v = i % 2 ? 255 : 0;
+    rgba.insert(rgba.end(), {v, v, v, 255});
+  }
+  return stage::Texture2D::create(w, 1, rgba);
+}
+
+TEST_F(SpritePlacement, TexelsShowOneToOneOnWholePixelsAndBlendWhenScaledOrBetweenPixels) {
+  struct Case {
+    const char* what;
+    float x, scale;
+    bool flipped;
+    int column;     // pixel column from the sprite's left edge to look at
+    int low, high;  // expected red channel range there
+  };
+  const Case cases[] = {
+      {"one to one: texel 3 is white", 200, 1, false, 3, 250, 255},
+      {"one to one: texel 4 is black", 200, 1, false, 4, 0, 5},
+      {"mirrored: column 3 shows texel 4", 200, 1, true, 3, 0, 5},
+      {"half a pixel off: neighbours mix", 200.5f, 1, false, 4, 100, 155},
+      {"scaled up: between texel centres", 200, 100, false, 75, 40, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage::Sprite* sprite = stage::Sprite::createWithTexture(stripes(8));
+    sprite->setAnchorPoint({0, 0});
+    sprite->setPosition(c.x, 300);
+    sprite->setScale(c.scale, 1);
+    sprite->setFlippedX(c.flipped);
+    Pixels px = frame(sprite);
+    int red = px.at(200 + c.column, 300).r;
+    EXPECT_GE(red, c.low);
+    EXPECT_LE(red, c.high);
+  }
+}
+
 struct Look {
   const char* what;
   Color4B texture;  // straight alpha

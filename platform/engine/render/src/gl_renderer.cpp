@@ -48,6 +48,33 @@ std::vector<uint8_t> readRows(int x, int y, int width, int height) {
   return pixels;
 }
 
+// Whether every quad of the batch shows its texels one to one on whole pixels (unturned,
+// unscaled, perhaps mirrored). There nearest sampling gives what linear sampling would, and
+// the software rasteriser does it in about half the time — a full-screen background at
+// the design size is the most common such draw.
+bool texelExact(const RenderPlan& plan, const RenderPlan::Batch& batch, const Rect& viewport, const Texture2D& texture) {
+  constexpr float kSlack = 0.01f;  // pixels; leaves linear weights within 1 % of nearest
+  const float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
+  auto pixel = [&](const GpuVertex& v) {
+    return Vec2((v.x + 1) * 0.5f * viewport.size.width + viewport.origin.x,
+                (v.y + 1) * 0.5f * viewport.size.height + viewport.origin.y);
+  };
+  auto whole = [&](float f) { return std::fabs(f - std::round(f)) < kSlack; };
+  auto same = [&](float a, float b) { return std::fabs(a - b) < kSlack; };
+  for (size_t first = batch.firstVertex; first < batch.firstVertex + batch.vertexCount; first += 4) {
+    const GpuVertex& bl = plan.vertices[first];
+    const GpuVertex& br = plan.vertices[first + 1];
+    const GpuVertex& tl = plan.vertices[first + 2];
+    Vec2 pbl = pixel(bl), pbr = pixel(br), ptl = pixel(tl);
+    if (!same(pbl.y, pbr.y) || !same(pbl.x, ptl.x)) return false;  // turned
+    if (!whole(pbl.x) || !whole(pbl.y) || !whole(pbr.x) || !whole(ptl.y)) return false;
+    if (!same(std::fabs(pbr.x - pbl.x), std::fabs((br.u - bl.u) * tw))) return false;  // scaled
+    if (!same(std::fabs(ptl.y - pbl.y), std::fabs((bl.v - tl.v) * th))) return false;
+    if (!whole(bl.u * tw) || !whole(bl.v * th)) return false;  // between texels
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<uint8_t> readTargetPixels(int x, int y, int width, int height) { return readRows(x, y, width, height); }
@@ -233,9 +260,11 @@ void GLRenderer::execute(RenderPlan& plan) {
 
   const RenderPlan::BindTarget* bound = nullptr;
   bool drawable = true;  // false while the bound target cannot be drawn into
+  Rect viewport;         // of the bound target, in pixels
   auto bind = [&](const RenderPlan::BindTarget& t) {
     bound = &t;
     drawable = true;
+    viewport = screenViewport;
     if (t.target) {
       render::GLTarget* gl = render::ensureTarget(*t.target);
       if (!gl) {
@@ -244,6 +273,7 @@ void GLRenderer::execute(RenderPlan& plan) {
       }
       glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer);
       glViewport(0, 0, gl->width, gl->height);
+      viewport = Rect(0, 0, float(gl->width), float(gl->height));
     } else {
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
       glViewport(GLint(std::lround(screenViewport.origin.x)), GLint(std::lround(screenViewport.origin.y)),
@@ -278,6 +308,9 @@ void GLRenderer::execute(RenderPlan& plan) {
         }
         if (ex.uploaded != &plan) ex.upload(plan);
         ex.useTexture(texture);
+        if (batch.state.primitive == Primitive::Quads)
+          render::useTextureFilter(*batch.state.texture,
+                                   texelExact(plan, batch, viewport, *batch.state.texture) ? GL_NEAREST : GL_LINEAR);
         ex.useBlend(batch.state.blend);
         ex.useMask(batch.state.mask);
         if (batch.state.primitive == Primitive::Triangles) {

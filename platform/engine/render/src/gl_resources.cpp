@@ -107,6 +107,14 @@ GLuint ensureTexture(Texture2D& texture) {
   return gl->name;
 }
 
+void useTextureFilter(Texture2D& texture, GLint filter) {
+  auto* gl = dynamic_cast<GLTexture*>(texture.gpu.get());
+  if (!gl || !gl->name || gl->filter == filter) return;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  gl->filter = filter;
+}
+
 GLProgram* ensureProgram(ShaderProgram& program) {
   auto* gl = dynamic_cast<GLProgram*>(program.gpu.get());
   if (gl && gl->live()) return gl->failed ? nullptr : gl;

@@ -30,6 +30,7 @@ struct GLObject : GpuResource {
 struct GLTexture : GLObject {
   GLuint name = 0;
   unsigned version = 0;
+  GLint filter = GL_LINEAR;  // magnification and minification
   ~GLTexture() override;
 };
 
@@ -51,6 +52,8 @@ struct GLTarget : GLObject {
 // The GL texture of `texture`, uploaded or re-uploaded when its pixels changed;
 // 0 (with one log line) when its pixels do not match its size.
 GLuint ensureTexture(Texture2D& texture);
+// Sets the sampling of the texture bound now (uploaded by ensureTexture) when it differs.
+void useTextureFilter(Texture2D& texture, GLint filter);
 // The linked program, compiled on first use; null when it fails to build (its
 // compileLog then says why).
 GLProgram* ensureProgram(ShaderProgram& program);
