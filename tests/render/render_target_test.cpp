@@ -66,6 +66,27 @@ TEST_F(RenderTarget, MaskBelongsToTheCommandsQueuedWhileItWasSet) {
   EXPECT_TRUE(near(texel(pixels, 64, 48, 32), {255, 255, 255, 255}, 0, true));
 }
 
+TEST_F(RenderTarget, TargetMadeBetweenTwoDrawsOfTheSameStateDrawsThatStateIntoIt) {
+  // Making the target's framebuffer binds its own texture and resets the mask; the draw
+  // after it must still sample the sprite's texture with the mask that was asked for.
+  stage::Texture2D* white = stage::Texture2D::createSolid(16, 16, {255, 255, 255, 255});
+  stage::Sprite* onScreen = stage::Sprite::createWithTexture(white);
+  onScreen->setPosition(100, 100);
+  stage::Sprite* intoTarget = stage::Sprite::createWithTexture(white);
+  intoTarget->setPosition(16, 16);
+  stage::RenderTexture* target = stage::RenderTexture::create(32, 32);
+
+  renderer_->setColorMask(true, false, false, true);
+  onScreen->visit(renderer_.get(), stage::AffineTransform::IDENTITY, 255);
+  target->beginWithClear(0, 0, 0, 0);
+  intoTarget->visit(renderer_.get(), stage::AffineTransform::IDENTITY, 255);
+  target->end();
+  renderer_->flush();
+  renderer_->setColorMask(true, true, true, true);
+
+  EXPECT_TRUE(near(texel(target->readPixels(), 32, 16, 16), {255, 0, 0, 255}, 0, true));
+}
+
 TEST_F(RenderTarget, TargetDrawingLeavesTheScreenAlone) {
   stage::RenderTexture* target = stage::RenderTexture::create(32, 32);
   stage::Node* root = stage::Node::create();

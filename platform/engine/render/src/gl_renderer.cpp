@@ -29,6 +29,8 @@ enum Attribute : GLuint { kPosition = 0, kColour = 1, kTexCoord = 2 };
 std::vector<uint8_t> readRows(int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return {};
   std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+  while (glGetError() != GL_NO_ERROR) {  // only this read's errors count
+  }
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
   if (glGetError() != GL_NO_ERROR) {
@@ -265,6 +267,7 @@ void GLRenderer::execute(RenderPlan& plan) {
     bound = &t;
     drawable = true;
     viewport = screenViewport;
+    ex.forget();  // making a target's framebuffer binds and sets state of its own
     if (t.target) {
       render::GLTarget* gl = render::ensureTarget(*t.target);
       if (!gl) {

@@ -76,13 +76,12 @@ GLuint ensureTexture(Texture2D& texture) {
 
   int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
   if (w <= 0 || h <= 0 || texture.getPixels().size() != size_t(w) * size_t(h) * 4) {
-    if (!gl || gl->version != texture.getVersion() || !gl->live()) {
-      STAGE_WARN("texture '%s' has %zu bytes for %d x %d pixels; not drawn", texture.getPath().c_str(),
-                 texture.getPixels().size(), w, h);
-      auto empty = std::make_unique<GLTexture>();
-      empty->version = texture.getVersion();
-      texture.gpu = std::move(empty);
-    }
+    // Said once per version: the empty record stands until the pixels change.
+    STAGE_WARN("texture '%s' has %zu bytes for %d x %d pixels; not drawn", texture.getPath().c_str(),
+               texture.getPixels().size(), w, h);
+    auto empty = std::make_unique<GLTexture>();
+    empty->version = texture.getVersion();
+    texture.gpu = std::move(empty);
     return 0;
   }
   if (!gl || !gl->live()) {
@@ -99,6 +98,8 @@ GLuint ensureTexture(Texture2D& texture) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   } else {
     glBindTexture(GL_TEXTURE_2D, gl->name);
+  }
+  while (glGetError() != GL_NO_ERROR) {
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.getPixels().data());
