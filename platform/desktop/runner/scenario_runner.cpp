@@ -183,7 +183,7 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
   }
   if (result == kPassed)
     out_ << scenario_.file << ": passed (" << scenario_.steps.size() << " steps, "
-         << (host_ ? host_->renderer().framesRendered() : 0) << " frames)\n";
+         << (driver_ ? driver_->frameCount() : 0) << " frames)\n";
 
   host_.reset();
   driver_.reset();
