@@ -149,6 +149,9 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
   stage::UserDefault::openAt(data.path + "/UserDefault.sqlite");
   for (const Step& s : scenario_.presets) writeSetting(s.name, s.value);
 
+  // Headless and on the virtual clock: nothing to hear, so no device is opened.
+  stage::AudioEngine::forceSilentOutput(true);
+  stage::AudioEngine::destroyInstance();
   stage::AudioEngine::getInstance()->setObserver([this](const stage::AudioCall& call) {
     if (call.kind == stage::AudioCall::Kind::PlayEffect) seen_.record(EffectKind::Sound, call.path);
     if (call.kind == stage::AudioCall::Kind::PlayMusic) seen_.record(EffectKind::Music, call.path);
@@ -188,6 +191,7 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
   host_.reset();
   driver_.reset();
   stage::AudioEngine::getInstance()->setObserver({});
+  stage::AudioEngine::destroyInstance();
   stage::host::setExitHandler({});
   stage::UserDefault::destroyInstance();
   return result;
