@@ -10,7 +10,7 @@
 #include <map>
 #include <string>
 
-#include "stage/renderer.h"  // before draw.h: sprite.h uses Quad
+#include "stage/renderer.h"
 #include "stage/draw.h"
 #include "stage/shader.h"
 #include "stage/texture.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "stage/renderer.h"  // before draw.h: sprite.h uses Quad
+#include "stage/renderer.h"
 #include "stage/draw.h"
 
 namespace stage::render {
