@@ -61,8 +61,8 @@ class ExitMenuTest : public PromoWorld {
 
   // The promoted layout: the exit image on disk and the exit-promotion address answering.
   void preparePromoted(const std::string& rules) {
-    server = std::make_unique<promotest::LoopbackServer>([](const std::string& path) {
-      return path == "/exit" ? promotest::Reply{200, "ok", false} : promotest::Reply{404, "", false};
+    server = std::make_unique<testsupport::LoopbackHttpServer>([](const std::string& path) {
+      return path == "/exit" ? testsupport::Reply{200, "ok"} : testsupport::Reply{404, ""};
     });
     promosettings::exitPromotionAddress.set(server->url("/exit"));
     ASSERT_TRUE(promotest::writeCellImage(tempDir() + "exitImage.png", 200));
@@ -84,7 +84,7 @@ class ExitMenuTest : public PromoWorld {
   stage::Layer* host = nullptr;
   stage::Menu* hostMenu = nullptr;
   exitMenu* overlay = nullptr;
-  std::unique_ptr<promotest::LoopbackServer> server;
+  std::unique_ptr<testsupport::LoopbackHttpServer> server;
   const std::string rules = "<ids>a.one,b.two,c.three,d.four</ids><img>http://127.0.0.1/x.png</img>";
 };
 
@@ -101,7 +101,7 @@ TEST_F(ExitMenuTest, SceneTouchIsBlockedForTheFirstThreeSeconds) {
 
 TEST_F(ExitMenuTest, WhileTheLayoutIsAwaitedTheOverlayIgnoresTouchesForThreeSeconds) {
   preparePromoted(rules);
-  server = std::make_unique<promotest::LoopbackServer>([](const std::string&) { return promotest::Reply{200, "", true}; });
+  server = std::make_unique<testsupport::LoopbackHttpServer>([](const std::string&) { return promotest::kHeldBack; });
   promosettings::exitPromotionAddress.set(server->url("/exit"));
   carry();
   advance(2.9f);

@@ -57,10 +57,10 @@ class MainAdTest : public PromoWorld {
   // The promotion server: the start rules answer 200 (the panel reads the stored text),
   // the exit rules are held back or answered.
   void serve(const std::string& storedStartRules, bool holdExit) {
-    server = std::make_unique<promotest::LoopbackServer>([holdExit](const std::string& path) {
-      if (path == promosettings::kStartRulesPath) return promotest::Reply{200, "fresh", false};
-      if (path == promosettings::kExitRulesPath) return promotest::Reply{200, "", holdExit};
-      return promotest::Reply{404, "", false};
+    server = std::make_unique<testsupport::LoopbackHttpServer>([holdExit](const std::string& path) {
+      if (path == promosettings::kStartRulesPath) return testsupport::Reply{200, "fresh"};
+      if (path == promosettings::kExitRulesPath) return holdExit ? promotest::kHeldBack : testsupport::Reply{200, ""};
+      return testsupport::Reply{404, ""};
     });
     promosettings::serverBaseAddress.set(server->base());
     settings::rulesMetaResponce.set(storedStartRules);
@@ -109,7 +109,7 @@ class MainAdTest : public PromoWorld {
   stage::Layer* host = nullptr;
   mainAd* panel = nullptr;
   int touchesBelow = 0;
-  std::unique_ptr<promotest::LoopbackServer> server;
+  std::unique_ptr<testsupport::LoopbackHttpServer> server;
 };
 
 TEST_F(MainAdTest, WithNothingDownloadedThePanelShowsOnlyThePrivacyButtonAndTheDefaultDialog) {
@@ -203,8 +203,8 @@ TEST_F(MainAdTest, AFailedStartRulesAnswerShowsOnlyThePrivacyButton) {
   thumbnailDownloaded();
   exitImageDownloaded();
   serve(startRules("off", "off"), true);
-  server = std::make_unique<promotest::LoopbackServer>([](const std::string& path) {
-    return path == promosettings::kExitRulesPath ? promotest::Reply{200, "", true} : promotest::Reply{500, "", false};
+  server = std::make_unique<testsupport::LoopbackHttpServer>([](const std::string& path) {
+    return path == promosettings::kExitRulesPath ? promotest::kHeldBack : testsupport::Reply{500, ""};
   });
   promosettings::serverBaseAddress.set(server->base());
   carry();

@@ -152,11 +152,11 @@ class PromotionTest : public PromoWorld {
  protected:
   // Starts the server with fixed answers (404 for any other path) and makes it the
   // promotion server.
-  void serve(std::map<std::string, promotest::Reply> routes) {
+  void serve(std::map<std::string, testsupport::Reply> routes) {
     routes_ = std::move(routes);
-    server_ = std::make_unique<promotest::LoopbackServer>([this](const std::string& path) {
+    server_ = std::make_unique<testsupport::LoopbackHttpServer>([this](const std::string& path) {
       auto found = routes_.find(path);
-      return found == routes_.end() ? promotest::Reply{404, "", false} : found->second;
+      return found == routes_.end() ? testsupport::Reply{404, ""} : found->second;
     });
     promosettings::serverBaseAddress.set(server_->base());
   }
@@ -180,8 +180,8 @@ class PromotionTest : public PromoWorld {
     server_.reset();
   }
 
-  std::map<std::string, promotest::Reply> routes_;
-  std::unique_ptr<promotest::LoopbackServer> server_;
+  std::map<std::string, testsupport::Reply> routes_;
+  std::unique_ptr<testsupport::LoopbackHttpServer> server_;
   const std::string startPath = promosettings::kStartRulesPath;
   const std::string exitPath = promosettings::kExitRulesPath;
 };

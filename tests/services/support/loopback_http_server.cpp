@@ -76,8 +76,19 @@ LoopbackHttpServer::~LoopbackHttpServer() {
   ::close(wakeWrite_);
 }
 
-std::string LoopbackHttpServer::url(const std::string& path) const {
-  return "http://127.0.0.1:" + std::to_string(port_) + path;
+std::string LoopbackHttpServer::base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::string LoopbackHttpServer::url(const std::string& path) const { return base() + path; }
+
+std::vector<std::string> LoopbackHttpServer::paths() const {
+  std::lock_guard lock(pathsMutex_);
+  return paths_;
+}
+
+int LoopbackHttpServer::countOf(const std::string& path) const {
+  int count = 0;
+  for (const std::string& asked : paths()) count += asked == path;
+  return count;
 }
 
 bool LoopbackHttpServer::waitForRequests(int count, double seconds) const {
@@ -119,9 +130,13 @@ void LoopbackHttpServer::serve(int connection) {
     if (got <= 0) return (void)::close(connection);
     request.append(buffer, static_cast<size_t>(got));
   }
-  ++requests_;
   size_t pathStart = request.find(' ') + 1;
   std::string path = request.substr(pathStart, request.find(' ', pathStart) - pathStart);
+  {
+    std::lock_guard lock(pathsMutex_);
+    paths_.push_back(path);
+  }
+  ++requests_;  // after the path is recorded: a waiter that sees the count sees the path
   Reply reply = handler_(path);
 
   if (reply.mode == Reply::Mode::NeverAnswer) {

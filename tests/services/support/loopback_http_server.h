@@ -2,8 +2,9 @@
 // Holds: LoopbackHttpServer — answers each request with the Reply its handler gives for
 //        the path: a normal answer, an answer held back until the server stops (a server
 //        that never answers), or a body cut off after some bytes (Content-Length promises
-//        more). One thread per connection; the destructor ends them all. refusedAddress
-//        gives an address where nothing listens.
+//        more). One thread per connection; the destructor ends them all. It records the
+//        paths asked for, in arrival order. refusedAddress gives an address where nothing
+//        listens. Built into the services_test_support library, which the game tests use too.
 // Depends on: POSIX sockets, <thread>.
 #pragma once
 #include <atomic>
@@ -31,8 +32,13 @@ class LoopbackHttpServer {
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
 
+  // "http://127.0.0.1:<port>", the address without a path.
+  std::string base() const;
   std::string url(const std::string& path) const;
   int requestCount() const { return requests_.load(); }
+  // The paths asked for so far, in arrival order, and how often one of them was asked for.
+  std::vector<std::string> paths() const;
+  int countOf(const std::string& path) const;
   // Blocks until at least `count` requests have arrived or `seconds` have passed.
   bool waitForRequests(int count, double seconds) const;
 
@@ -47,6 +53,8 @@ class LoopbackHttpServer {
   int wakeRead_ = -1, wakeWrite_ = -1;
   int port_ = 0;
   std::atomic<int> requests_{0};
+  mutable std::mutex pathsMutex_;
+  std::vector<std::string> paths_;
   std::thread acceptor_;
   std::mutex threadsMutex_;
   std::vector<std::thread> connections_;
