@@ -1,13 +1,14 @@
 // level_selection.cpp: the level map.
 // Depends on: menus/level_selection.h, menus/main_menu.h (home), menus/scene_numbers.h,
 //        menus/exit_menu.h (the back-key overlay), framework/settings_keys.h,
-//        framework/game_log.h, stage core (actions, director, events, sprite, texture),
-//        stage_assets (scene files, particles).
+//        framework/game_log.h, framework/screen_listeners.h, stage core (actions,
+//        director, events, sprite, texture), stage_assets (scene files, particles).
 #include "menus/level_selection.h"
 
 #include <string>
 
 #include "framework/game_log.h"
+#include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
@@ -55,7 +56,7 @@ stage::Node* GamePlaySceneSelection::getLevelButton(int level) const {
 bool GamePlaySceneSelection::init() {
   if (!loadAd::init()) return false;
   director()->getTextureCache()->removeAllTextures();
-  registerListeners();
+  screenlisteners::listenToTouchesAndAcceleration(this);
 
   blackCover_ = stage::Sprite::create("black.png");
   if (blackCover_) {
@@ -71,21 +72,6 @@ bool GamePlaySceneSelection::init() {
   homeButton_.reset(stage::Sprite::create("home.png"));
   placeSuggestion();
   return true;
-}
-
-void GamePlaySceneSelection::registerListeners() {
-  stage::EventDispatcher* events = director()->getEventDispatcher();
-  events->addEventListenerWithSceneGraphPriority(
-      stage::EventListenerAcceleration::create(
-          [this](stage::Acceleration* acc, stage::Event* event) { onAcceleration(acc, event); }),
-      this);
-  auto* touch = stage::EventListenerTouchOneByOne::create();
-  touch->setSwallowTouches(true);
-  touch->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchBegan(t, e); };
-  touch->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchMoved(t, e); };
-  touch->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchEnded(t, e); };
-  touch->onTouchCancelled = [this](stage::Touch* t, stage::Event* e) { onTouchCancelled(t, e); };
-  events->addEventListenerWithSceneGraphPriority(touch, this);
 }
 
 void GamePlaySceneSelection::loadMap() {

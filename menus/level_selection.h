@@ -71,7 +71,6 @@ class GamePlaySceneSelection : public loadAd {
   GamePlaySceneSelection() = default;
 
  private:
-  void registerListeners();
   void loadMap();
   void startWalkers();
   void placeSuggestion();

@@ -1,12 +1,14 @@
 // main_menu.cpp: the title screen.
 // Depends on: menus/main_menu.h, menus/level_selection.h (play), ads/main_ad.h (the
 //        cross-promotion panel), ads/ad_bridge.h ("hideAd"), framework/settings_keys.h,
-//        stage core (actions, director, events, scene, sprite, texture), stage_assets
-//        (scene files, particles), stage/host.h (the store page).
+//        framework/screen_listeners.h, stage core (actions, director, events, scene,
+//        sprite, texture), stage_assets (scene files, particles), stage/host.h (the store
+//        page).
 #include "menus/main_menu.h"
 
 #include "ads/ad_bridge.h"
 #include "ads/main_ad.h"
+#include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
 #include "menus/level_selection.h"
 #include "stage/action.h"
@@ -63,7 +65,7 @@ bool MainMenu::init() {
   settings::bannerAllowed.set(true);
   titleReady_ = false;
   buildEdgeBox();
-  registerListeners();
+  screenlisteners::listenToTouchesAndAcceleration(this);
   heartSparkle_.reset(stage::ParticleSystem::create(kHeartSparkleFile));
   loadSceneFiles();
   return true;
@@ -78,21 +80,6 @@ void MainMenu::buildEdgeBox() {
   edgeNode_->setPosition(box.width * 0.5f, box.height * 0.5f);
   stage::setPhysicsBody(edgeNode_, body);
   addChild(edgeNode_);
-}
-
-void MainMenu::registerListeners() {
-  stage::EventDispatcher* events = director()->getEventDispatcher();
-  events->addEventListenerWithSceneGraphPriority(
-      stage::EventListenerAcceleration::create(
-          [this](stage::Acceleration* acc, stage::Event* event) { onAcceleration(acc, event); }),
-      this);
-  auto* touch = stage::EventListenerTouchOneByOne::create();
-  touch->setSwallowTouches(true);
-  touch->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchBegan(t, e); };
-  touch->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchMoved(t, e); };
-  touch->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchEnded(t, e); };
-  touch->onTouchCancelled = [this](stage::Touch* t, stage::Event* e) { onTouchCancelled(t, e); };
-  events->addEventListenerWithSceneGraphPriority(touch, this);
 }
 
 void MainMenu::loadSceneFiles() {

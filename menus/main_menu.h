@@ -69,7 +69,6 @@ class MainMenu : public loadAd {
 
  private:
   void buildEdgeBox();
-  void registerListeners();
   void loadSceneFiles();
   void runTimelines();
   void playIntro();

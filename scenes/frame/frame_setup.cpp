@@ -1,10 +1,11 @@
 // frame_setup.cpp: the set-up hook of the three frame variants, the physics edge, the
 // listeners, and the node look-ups every scene uses.
 // Depends on: scenes/frame/mini_game_frame.h, menus/exit_menu.h, framework/settings_keys.h,
-//        framework/game_log.h, stage core (director, events, scene, sprite),
-//        stage_assets (scene files, timelines, particles).
+//        framework/game_log.h, framework/screen_listeners.h, stage core (director, events,
+//        scene, sprite), stage_assets (scene files, timelines, particles).
 
 #include "framework/game_log.h"
+#include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
 #include "menus/exit_menu.h"
 #include "scenes/frame/mini_game_frame.h"
@@ -148,23 +149,12 @@ void MiniGameFrame::setPhyWorld(stage::PhysicsWorld* world) {
 }
 
 void MiniGameFrame::registerListeners(bool withContacts) {
-  stage::EventDispatcher* events = director()->getEventDispatcher();
   if (withContacts) {
     auto* contacts = stage::EventListenerPhysicsContact::create();
     contacts->onContactBegin = [this](stage::PhysicsContact& contact) { return onContactBegin(contact); };
-    events->addEventListenerWithSceneGraphPriority(contacts, this);
+    director()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(contacts, this);
   }
-  events->addEventListenerWithSceneGraphPriority(
-      stage::EventListenerAcceleration::create(
-          [this](stage::Acceleration* acc, stage::Event* event) { onAcceleration(acc, event); }),
-      this);
-  touchListener_ = stage::EventListenerTouchOneByOne::create();
-  touchListener_->setSwallowTouches(true);
-  touchListener_->onTouchBegan = [this](stage::Touch* t, stage::Event* e) { return onTouchBegan(t, e); };
-  touchListener_->onTouchMoved = [this](stage::Touch* t, stage::Event* e) { onTouchMoved(t, e); };
-  touchListener_->onTouchEnded = [this](stage::Touch* t, stage::Event* e) { onTouchEnded(t, e); };
-  touchListener_->onTouchCancelled = [this](stage::Touch* t, stage::Event* e) { onTouchCancelled(t, e); };
-  events->addEventListenerWithSceneGraphPriority(touchListener_, this);
+  touchListener_ = screenlisteners::listenToTouchesAndAcceleration(this);
 }
 
 void MiniGameFrame::loadSceneFile() {

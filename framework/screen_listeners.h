@@ -1,0 +1,41 @@
+// screen_listeners.h: the input listeners a screen registers for itself, in one call.
+// Holds: listenToTouchesAndAcceleration(screen) — an acceleration listener bound to the
+//        screen's onAcceleration, then a one-by-one touch listener bound to its
+//        onTouchBegan / onTouchMoved / onTouchEnded / onTouchCancelled. The touch
+//        listener swallows the touches it takes, both are added at the screen's
+//        scene-graph priority (so a screen drawn above another is asked first), and the
+//        touch listener is returned for screens that keep it.
+// Depends on: stage/director.h, stage/event.h.
+#pragma once
+#include "stage/director.h"
+#include "stage/event.h"
+
+namespace screenlisteners {
+
+inline stage::EventDispatcher* dispatcher() { return stage::Director::getInstance()->getEventDispatcher(); }
+
+// A one-by-one touch listener that swallows what it takes and asks the screen's
+// onTouchBegan whether to take a touch; not yet registered.
+template <class Screen>
+stage::EventListenerTouchOneByOne* swallowingTouchListener(Screen* screen) {
+  auto* touch = stage::EventListenerTouchOneByOne::create();
+  touch->setSwallowTouches(true);
+  touch->onTouchBegan = [screen](stage::Touch* t, stage::Event* e) { return screen->onTouchBegan(t, e); };
+  return touch;
+}
+
+template <class Screen>
+stage::EventListenerTouchOneByOne* listenToTouchesAndAcceleration(Screen* screen) {
+  dispatcher()->addEventListenerWithSceneGraphPriority(
+      stage::EventListenerAcceleration::create(
+          [screen](stage::Acceleration* acc, stage::Event* e) { screen->onAcceleration(acc, e); }),
+      screen);
+  stage::EventListenerTouchOneByOne* touch = swallowingTouchListener(screen);
+  touch->onTouchMoved = [screen](stage::Touch* t, stage::Event* e) { screen->onTouchMoved(t, e); };
+  touch->onTouchEnded = [screen](stage::Touch* t, stage::Event* e) { screen->onTouchEnded(t, e); };
+  touch->onTouchCancelled = [screen](stage::Touch* t, stage::Event* e) { screen->onTouchCancelled(t, e); };
+  dispatcher()->addEventListenerWithSceneGraphPriority(touch, screen);
+  return touch;
+}
+
+}  // namespace screenlisteners
