@@ -20,14 +20,8 @@ namespace {
 
 using stage::Vec2;
 
-class AnimationsTest : public GameWorld {
+class AnimationsTest : public ProbeWorld {
  protected:
-  void SetUp() override {
-    GameWorld::SetUp();
-    runScreen(ProbeScreen::createScene());
-    screen = runningLayerAs<ProbeScreen>();
-    ASSERT_NE(screen, nullptr);
-  }
   // A plain node on the running screen, at `at`.
   stage::Node* nodeAt(Vec2 at) {
     stage::Node* node = stage::Node::create();
@@ -39,7 +33,6 @@ class AnimationsTest : public GameWorld {
     EXPECT_NEAR(actual.x, expected.x, 0.05f) << what;
     EXPECT_NEAR(actual.y, expected.y, 0.05f) << what;
   }
-  ProbeScreen* screen = nullptr;
 };
 
 // --- scene touch and hand-over --------------------------------------------------------------

@@ -1,6 +1,7 @@
 // game_fixture.cpp: the headless game world of the game tests.
-// Depends on: game_fixture.h, stage (director, glview, file utils, store, audio, renderer,
-//        GL context), bridge, jansson, the framework's PixelCollision singleton.
+// Depends on: game_fixture.h, probe_screen.h, stage (director, glview, file utils, store,
+//        audio, renderer, GL context), bridge, jansson, the framework's PixelCollision
+//        singleton.
 #include "game_fixture.h"
 
 #include <jansson.h>
@@ -14,6 +15,7 @@
 
 #include "app/game_application.h"
 #include "framework/pixel_collision.h"
+#include "probe_screen.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
 #include "stage/gl_context.h"
@@ -177,6 +179,15 @@ void GameWorld::hostCalls(const std::string& name, const BridgeParams* params) {
   NDKHelper::HandleIncoming(text);
   std::free(text);
   json_decref(root);
+}
+
+// --- ProbeWorld ----------------------------------------------------------------------------
+
+void ProbeWorld::SetUp() {
+  GameWorld::SetUp();
+  runScreen(ProbeScreen::createScene());
+  screen = runningLayerAs<ProbeScreen>();
+  ASSERT_NE(screen, nullptr);
 }
 
 // --- GLWorld ------------------------------------------------------------------------------

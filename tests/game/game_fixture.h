@@ -2,9 +2,10 @@
 // Holds: GameWorld, a GoogleTest fixture that gives each test a fresh director on a
 //        virtual clock (frames of 1/30 s), a fresh key-value store in a temporary folder,
 //        FileUtils rooted at the source assets/ with the game's six search paths, the
-//        audio calls, the outgoing bridge messages and the log lines recorded; and
-//        GLWorld, the same with an off-screen GL context and renderer (skipped when none
-//        can be made), for tests that read back drawn pixels.
+//        audio calls, the outgoing bridge messages and the log lines recorded;
+//        ProbeWorld, the same with the probe screen running; and GLWorld, the same with
+//        an off-screen GL context and renderer (skipped when none can be made), for tests
+//        that read back drawn pixels.
 // Usage:  class MainMenuTest : public GameWorld {};
 //         TEST_F(MainMenuTest, ...) { runScreen(MainMenu::createScene()); advance(1.0f); ... }
 // Depends on: stage (core, assets, services, render, headless), bridge, GoogleTest.
@@ -28,6 +29,7 @@ class Layer;
 class Node;
 class Scene;
 }  // namespace stage
+class ProbeScreen;
 
 // One message the game sent to the host.
 struct SentMessage {
@@ -99,6 +101,15 @@ class GameWorld : public ::testing::Test {
  private:
   std::string tempDir_;
   std::unique_ptr<stage::Headless> headless_;
+};
+
+// GameWorld running the probe screen (probe_screen.h), the smallest screen on the base
+// chain, for tests of what the chain gives every screen. A derived SetUp calls this one
+// first and stops when it failed (`if (HasFatalFailure()) return;`).
+class ProbeWorld : public GameWorld {
+ protected:
+  void SetUp() override;
+  ProbeScreen* screen = nullptr;  // the running layer
 };
 
 // GameWorld with an off-screen GL context and the GL renderer set on the director.

@@ -15,13 +15,11 @@
 
 namespace {
 
-class LoadAdTest : public GameWorld {
+class LoadAdTest : public ProbeWorld {
  protected:
   void SetUp() override {
-    GameWorld::SetUp();
-    runScreen(ProbeScreen::createScene());
-    screen = runningLayerAs<ProbeScreen>();
-    ASSERT_NE(screen, nullptr);
+    ProbeWorld::SetUp();
+    if (HasFatalFailure()) return;
     menu = stage::Menu::create();
     screen->addChild(menu);
     clearRecords();
@@ -36,7 +34,6 @@ class LoadAdTest : public GameWorld {
   // Runs the clock to `seconds` after install.
   void until(float seconds) { advance(seconds - (now() - t0)); }
   bool overlayUp() const { return screen->getOverlay() && screen->getOverlay()->getParent() == screen; }
-  ProbeScreen* screen = nullptr;
   stage::Menu* menu = nullptr;
   float t0 = 0;
 };

@@ -11,19 +11,16 @@
 
 namespace {
 
-class LoadBannerTest : public GameWorld {
+class LoadBannerTest : public ProbeWorld {
  protected:
   void SetUp() override {
-    GameWorld::SetUp();
-    runScreen(ProbeScreen::createScene());
-    screen = runningLayerAs<ProbeScreen>();
-    ASSERT_NE(screen, nullptr);
+    ProbeWorld::SetUp();
+    if (HasFatalFailure()) return;
     clearRecords();
   }
   void setDeviceHeight(float pixels) {
     stage::Director::getInstance()->getOpenGLView()->setFrameSize(pixels * 1.5f, pixels);
   }
-  ProbeScreen* screen = nullptr;
 };
 
 TEST_F(LoadBannerTest, KnownBannerHeightSquashesTheLayerTowardsTheBottom) {
