@@ -1,9 +1,9 @@
 // main_ad.cpp: the cross-promotion panel — creation, the start-rules answer, the thumbnail
 // cycling, the panel's touch tests, and the main menu's copy of the exit dialog.
 // Depends on: ads/main_ad.h, menus/exit_dialog.h, ads/promotion.h, ads/promotion_settings.h,
-//        ads/ad_bridge.h, framework/settings_keys.h, framework/game_log.h, stage core
-//        (actions, director, events, menu, sprite), stage/scene_file.h, stage/http.h,
-//        stage/host.h.
+//        ads/ad_bridge.h, framework/settings_keys.h, framework/game_log.h,
+//        framework/screen_listeners.h, stage core (actions, director, events, menu,
+//        sprite), stage/scene_file.h, stage/http.h, stage/host.h.
 #include "ads/main_ad.h"
 
 #include <new>
@@ -12,6 +12,7 @@
 #include "ads/promotion.h"
 #include "ads/promotion_settings.h"
 #include "framework/game_log.h"
+#include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
 #include "stage/action.h"
 #include "stage/director.h"
@@ -68,10 +69,7 @@ bool mainAd::init(stage::Menu* menu, stage::Layer* layer) {
   adImageReady_ = settings::downloadAdImageComplete.get();
   thumbImageReady_ = settings::downloadThumbImageComplete.get();
 
-  touchListener_ = stage::EventListenerTouchOneByOne::create();
-  touchListener_->setSwallowTouches(true);
-  touchListener_->onTouchBegan = [this](stage::Touch* touch, stage::Event* event) { return onTouchBegan(touch, event); };
-  stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_, this);
+  touchListener_ = screenlisteners::listenToTouchBegan(this);
   settings::isAdShowing.set(false);
   dialogOpen_ = false;
   switch1_ = false;

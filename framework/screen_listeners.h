@@ -1,8 +1,10 @@
 // screen_listeners.h: the input listeners a screen registers for itself, in one call.
 // Holds: listenToTouchesAndAcceleration(screen) — an acceleration listener bound to the
 //        screen's onAcceleration, then a one-by-one touch listener bound to its
-//        onTouchBegan / onTouchMoved / onTouchEnded / onTouchCancelled. The touch
-//        listener swallows the touches it takes, both are added at the screen's
+//        onTouchBegan / onTouchMoved / onTouchEnded / onTouchCancelled (the full screens);
+//        listenToTouchBegan(screen) — a one-by-one touch listener bound to onTouchBegan
+//        alone (the overlays, which test whole touches and never follow the finger).
+//        Touch listeners swallow the touches they take; all are added at the screen's
 //        scene-graph priority (so a screen drawn above another is asked first), and the
 //        touch listener is returned for screens that keep it.
 // Depends on: stage/director.h, stage/event.h.
@@ -21,6 +23,13 @@ stage::EventListenerTouchOneByOne* swallowingTouchListener(Screen* screen) {
   auto* touch = stage::EventListenerTouchOneByOne::create();
   touch->setSwallowTouches(true);
   touch->onTouchBegan = [screen](stage::Touch* t, stage::Event* e) { return screen->onTouchBegan(t, e); };
+  return touch;
+}
+
+template <class Screen>
+stage::EventListenerTouchOneByOne* listenToTouchBegan(Screen* screen) {
+  stage::EventListenerTouchOneByOne* touch = swallowingTouchListener(screen);
+  dispatcher()->addEventListenerWithSceneGraphPriority(touch, screen);
   return touch;
 }
 

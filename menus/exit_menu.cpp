@@ -1,8 +1,8 @@
 // exit_menu.cpp: the exit overlay — start block, banner, layouts, back key and buttons.
 // Depends on: menus/exit_menu.h, menus/exit_dialog.h, ads/promotion.h,
 //        ads/promotion_settings.h, ads/ad_bridge.h, framework/settings_keys.h,
-//        framework/game_log.h, stage core (actions, director, events, menu), stage/http.h,
-//        stage/host.h.
+//        framework/game_log.h, framework/screen_listeners.h, stage core (actions, director,
+//        events, menu), stage/http.h, stage/host.h.
 #include "menus/exit_menu.h"
 
 #include <new>
@@ -12,6 +12,7 @@
 #include "ads/promotion.h"
 #include "ads/promotion_settings.h"
 #include "framework/game_log.h"
+#include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
 #include "stage/action.h"
 #include "stage/director.h"
@@ -37,10 +38,7 @@ bool exitMenu::init(stage::Menu* menu, stage::Layer* layer) {
   loadingOverlayUp_ = settings::isOnLoading.get();
   exitImageReady_ = settings::downloadExitImageComplete.get();
 
-  touchListener_ = stage::EventListenerTouchOneByOne::create();
-  touchListener_->setSwallowTouches(true);
-  touchListener_->onTouchBegan = [this](stage::Touch* touch, stage::Event* event) { return onTouchBegan(touch, event); };
-  stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touchListener_, this);
+  touchListener_ = screenlisteners::listenToTouchBegan(this);
 
   Promotion::instance()->callForLinks();
 

@@ -1,10 +1,12 @@
 // level_up.cpp: the level-complete popup and the hand-over by scene number.
 // Depends on: menus/level_up.h, menus/level_selection.h (home), menus/scene_numbers.h,
-//        framework/settings_keys.h, framework/game_log.h, stage core (actions, director,
-//        events, sprite), stage_assets (scene files, particles).
+//        framework/settings_keys.h, framework/game_log.h, framework/screen_listeners.h,
+//        stage core (actions, director, events, sprite), stage_assets (scene files,
+//        particles).
 #include "menus/level_up.h"
 
 #include "framework/game_log.h"
+#include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
 #include "menus/level_selection.h"
 #include "menus/scene_numbers.h"
@@ -57,10 +59,7 @@ bool LevelUp::init(stage::Menu* menu, stage::Layer* layer, int sceneNumber) {
   hostLayer_ = layer;
   sceneNumber_ = sceneNumber;
 
-  touchListener_ = stage::EventListenerTouchOneByOne::create();
-  touchListener_->setSwallowTouches(true);
-  touchListener_->onTouchBegan = [this](stage::Touch* touch, stage::Event* event) { return onTouchBegan(touch, event); };
-  dispatcher()->addEventListenerWithSceneGraphPriority(touchListener_, this);
+  touchListener_ = screenlisteners::listenToTouchBegan(this);
 
   ready_ = false;
   root_ = stage::SceneFile::loadNode(kSceneFile);
