@@ -447,11 +447,7 @@ void mainAd::keepMainMenuBannerFree() {
 // --- small helpers --------------------------------------------------------------------------
 
 void mainAd::registerKeyListener() {
-  if (keyListener_) return;
-  auto* listener = stage::EventListenerKeyboard::create();
-  listener->onKeyReleased = [this](stage::KeyCode key, stage::Event* event) { onKeyReleased(key, event); };
-  stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, kKeyPriority);
-  keyListener_.reset(listener);
+  if (!keyListener_) keyListener_.reset(screenlisteners::listenToKeyReleased(this, kKeyPriority));
 }
 
 void mainAd::play(const char* animation) {

@@ -7,6 +7,8 @@
 //        Touch listeners swallow the touches they take; all are added at the screen's
 //        scene-graph priority (so a screen drawn above another is asked first), and the
 //        touch listener is returned for screens that keep it.
+//        listenToKeyReleased(screen, priority) — a keyboard listener bound to
+//        onKeyReleased at a fixed priority (the back key of the exit dialogs).
 // Depends on: stage/director.h, stage/event.h.
 #pragma once
 #include "stage/director.h"
@@ -45,6 +47,16 @@ stage::EventListenerTouchOneByOne* listenToTouchesAndAcceleration(Screen* screen
   touch->onTouchCancelled = [screen](stage::Touch* t, stage::Event* e) { screen->onTouchCancelled(t, e); };
   dispatcher()->addEventListenerWithSceneGraphPriority(touch, screen);
   return touch;
+}
+
+// A keyboard listener bound to the screen's onKeyReleased, at a fixed priority: it is not
+// tied to the scene graph, so the screen removes it itself when it goes.
+template <class Screen>
+stage::EventListenerKeyboard* listenToKeyReleased(Screen* screen, int fixedPriority) {
+  auto* keys = stage::EventListenerKeyboard::create();
+  keys->onKeyReleased = [screen](stage::KeyCode key, stage::Event* e) { screen->onKeyReleased(key, e); };
+  dispatcher()->addEventListenerWithFixedPriority(keys, fixedPriority);
+  return keys;
 }
 
 }  // namespace screenlisteners

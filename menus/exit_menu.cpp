@@ -93,11 +93,7 @@ void exitMenu::onHttpRequestCompleted(const stage::HttpResponse* response) {
 }
 
 void exitMenu::registerKeyListener() {
-  if (keyListener_) return;
-  auto* listener = stage::EventListenerKeyboard::create();
-  listener->onKeyReleased = [this](stage::KeyCode key, stage::Event* event) { onKeyReleased(key, event); };
-  stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, kKeyPriority);
-  keyListener_.reset(listener);
+  if (!keyListener_) keyListener_.reset(screenlisteners::listenToKeyReleased(this, kKeyPriority));
 }
 
 void exitMenu::onKeyReleased(stage::KeyCode key, stage::Event*) {
