@@ -1,12 +1,14 @@
 // level_selection.cpp: the level map.
 // Depends on: menus/level_selection.h, menus/main_menu.h (home), menus/scene_numbers.h,
-//        menus/exit_menu.h (the back-key overlay), framework/settings_keys.h,
-//        framework/game_log.h, framework/screen_listeners.h, stage core (actions,
-//        director, events, sprite, texture), stage_assets (scene files, particles).
+//        menus/exit_menu.h (the back-key overlay), framework/black_cover.h,
+//        framework/settings_keys.h, framework/game_log.h, framework/screen_listeners.h,
+//        stage core (actions, director, events, sprite, texture), stage_assets (scene
+//        files, particles).
 #include "menus/level_selection.h"
 
 #include <string>
 
+#include "framework/black_cover.h"
 #include "framework/game_log.h"
 #include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
@@ -58,13 +60,8 @@ bool GamePlaySceneSelection::init() {
   director()->getTextureCache()->removeAllTextures();
   screenlisteners::listenToTouchesAndAcceleration(this);
 
-  blackCover_ = stage::Sprite::create("black.png");
-  if (blackCover_) {
-    blackCover_->setAnchorPoint(stage::Vec2::ANCHOR_BOTTOM_LEFT);
-    blackCover_->setScale(9.8f, 10.0f);
-    blackCover_->setPosition(0, 640);
-    addChild(blackCover_, kCoverZ);
-  }
+  blackCover_ = blackcover::create();
+  if (blackCover_) addChild(blackCover_, kCoverZ);
   sparkle_.reset(stage::ParticleSystem::create(kSparkleFile));
 
   loadMap();

@@ -1,13 +1,14 @@
 // main_menu.cpp: the title screen.
 // Depends on: menus/main_menu.h, menus/level_selection.h (play), ads/main_ad.h (the
-//        cross-promotion panel), ads/ad_bridge.h ("hideAd"), framework/settings_keys.h,
-//        framework/screen_listeners.h, stage core (actions, director, events, scene,
-//        sprite, texture), stage_assets (scene files, particles), stage/host.h (the store
-//        page).
+//        cross-promotion panel), ads/ad_bridge.h ("hideAd"), framework/black_cover.h,
+//        framework/settings_keys.h, framework/screen_listeners.h, stage core (actions,
+//        director, events, scene, sprite, texture), stage_assets (scene files, particles),
+//        stage/host.h (the store page).
 #include "menus/main_menu.h"
 
 #include "ads/ad_bridge.h"
 #include "ads/main_ad.h"
+#include "framework/black_cover.h"
 #include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
 #include "menus/level_selection.h"
@@ -106,12 +107,7 @@ void MainMenu::onEnter() {
   runTimelines();
   settings::HandPointerPosition.set(0);
   if (price_) playAnimation(price_, 4, "price/", 1.0f, -1, false);
-  if (stage::Sprite* cover = stage::Sprite::create("black.png")) {
-    cover->setAnchorPoint(stage::Vec2::ANCHOR_BOTTOM_LEFT);
-    cover->setScale(9.8f, 10.0f);
-    cover->setPosition(0, 640);
-    addChild(cover, kCoverZ);
-  }
+  if (stage::Sprite* cover = blackcover::create()) addChild(cover, kCoverZ);
   settings::bannerAllowed.set(true);
   panel_ = mainAd::createmainAd(nullptr, this);
   settings::isAdShowing.set(false);

@@ -1,9 +1,11 @@
 // frame_setup.cpp: the set-up hook of the three frame variants, the physics edge, the
 // listeners, and the node look-ups every scene uses.
 // Depends on: scenes/frame/mini_game_frame.h, menus/exit_menu.h, framework/settings_keys.h,
-//        framework/game_log.h, framework/screen_listeners.h, stage core (director, events,
-//        scene, sprite), stage_assets (scene files, timelines, particles).
+//        framework/black_cover.h, framework/game_log.h, framework/screen_listeners.h,
+//        stage core (director, events, scene, sprite), stage_assets (scene files,
+//        timelines, particles).
 
+#include "framework/black_cover.h"
 #include "framework/game_log.h"
 #include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
@@ -19,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kBlackCoverImage = "black.png";
 constexpr const char* kCameraImage = "camera.png";
 constexpr const char* kCaptureImage = "capture.png";
 constexpr const char* kPhotoFrameImage = "frame.png";
@@ -172,10 +173,7 @@ void MiniGameFrame::loadSceneFile() {
 }
 
 stage::Sprite* MiniGameFrame::buildBlackCover() {
-  blackCover_.reset(spriteOf(kBlackCoverImage));
-  blackCover_->setAnchorPoint(stage::Vec2(0, 0));
-  blackCover_->setScale(9.8f, 10.0f);
-  blackCover_->setPosition(0, 640);
+  blackCover_.reset(blackcover::place(spriteOf(blackcover::kImage)));
   return blackCover_.get();
 }
 
