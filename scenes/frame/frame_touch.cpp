@@ -45,15 +45,8 @@ bool MiniGameFrame::dressUpTouchHead(stage::Touch* touch) {
 }
 
 void MiniGameFrame::leaveToLevelMap() {
-  const FrameVariant frame = row().frame;
-  if (frame == FrameVariant::SceneFile) disableSceneTouch();
-  if (frame == FrameVariant::DressUp) removeAllListeners();
-  stopAllActions();
-  stopAllEffect();
   settings::HandPointerPosition.set(row().homeStores);
-  playEffect(kSelectionSound, false);
-  if (frame != FrameVariant::DressUp) removeAllListeners();
-  runWithInterScene(GamePlaySceneSelection::createScene());
+  handOver([] { return GamePlaySceneSelection::createScene(); });
 }
 
 // Nothing happens while the following mini-game is not built: the scene stays playable.
@@ -63,6 +56,15 @@ bool MiniGameFrame::leaveToNextScene() {
     gameLog("next: mini-game %d is not built", next);
     return false;
   }
+  handOver([next] { return createSceneNumber(next); });
+  return true;
+}
+
+// The steps home and next share: scene touch off (scene-file frame), the listeners removed
+// (the dress-up frame first, the others after the click sound), actions and effects stopped,
+// the click sound, the fade. The next scene is built last, so the listeners its set-up
+// registers are not among those removed.
+void MiniGameFrame::handOver(const std::function<stage::Scene*()>& buildNext) {
   const FrameVariant frame = row().frame;
   if (frame == FrameVariant::SceneFile) disableSceneTouch();
   if (frame == FrameVariant::DressUp) removeAllListeners();
@@ -70,8 +72,7 @@ bool MiniGameFrame::leaveToNextScene() {
   stopAllEffect();
   playEffect(kSelectionSound, false);
   if (frame != FrameVariant::DressUp) removeAllListeners();
-  runWithInterScene(createSceneNumber(next));
-  return true;
+  runWithInterScene(buildNext());
 }
 
 void MiniGameFrame::moveSparkle(const stage::Vec2& point) {

@@ -14,6 +14,7 @@
 //        stage core, stage_assets (scene files, timelines, particles; the members are held
 //        by RefPtr, so their headers are included), stage_render (capture).
 #pragma once
+#include <functional>
 #include <string>
 
 #include "ads/load_ad.h"
@@ -183,6 +184,7 @@ class MiniGameFrame : public loadAd {
   bool dressUpTouchHead(stage::Touch* touch);
   void leaveToLevelMap();
   bool leaveToNextScene();
+  void handOver(const std::function<stage::Scene*()>& buildNext);
   void moveSparkle(const stage::Vec2& point);
   bool cameraTouched(const stage::Vec2& point) const;
   void takePhoto();
