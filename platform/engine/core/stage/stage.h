@@ -2,6 +2,7 @@
 #pragma once
 #include "stage/action.h"
 #include "stage/application.h"
+#include "stage/device.h"
 #include "stage/director.h"
 #include "stage/draw.h"
 #include "stage/event.h"
