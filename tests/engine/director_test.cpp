@@ -178,6 +178,22 @@ TEST_F(Hand, ResetClearsScenesTimersActionsListenersAndTheQueue) {
   EXPECT_EQ(calls, 0);
 }
 
+TEST_F(Hand, ResetRestoresThirtyFramesPerSecond) {
+  director()->setAnimationInterval(0.25);
+  Director::reset();
+  EXPECT_DOUBLE_EQ(director()->getAnimationInterval(), 1.0 / 30);
+  // The restart cap follows the interval: one long host frame counts as exactly 1/30 s.
+  Scene* scene = runScene();
+  bool oneFrame = false, twoFrames = false;
+  scene->runAction(Sequence::create(DelayTime::create(1.0f / 30), CallFunc::create([&] { oneFrame = true; })));
+  scene->runAction(Sequence::create(DelayTime::create(2.0f / 30), CallFunc::create([&] { twoFrames = true; })));
+  director()->stopAnimation();
+  director()->startAnimation();
+  director()->mainLoop(10.0f);
+  EXPECT_TRUE(oneFrame);
+  EXPECT_FALSE(twoFrames);
+}
+
 TEST_F(Hand, WindowSizesFollowTheDesignResolution) {
   EXPECT_EQ(director()->getWinSize(), Size(960, 640));
   EXPECT_EQ(director()->getWinSizeInPixels(), Size(960, 640));

@@ -52,7 +52,7 @@ void Director::teardown() {
     view_ = nullptr;
   }
   renderer_ = nullptr;
-  interval_ = 1.0 / 60;
+  interval_ = kDefaultFrameInterval;
   stats_ = true;
   animating_ = true;
   ended_ = false;

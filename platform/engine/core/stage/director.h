@@ -47,6 +47,8 @@ class TransitionFade : public Scene {
 
 class Director {
  public:
+  // The game's frame interval: 30 frames per second, until the host sets another.
+  static constexpr double kDefaultFrameInterval = 1.0 / 30;
   static Director* getInstance();
   // Destroys the director's scenes and state (tests call it between cases).
   static void reset();
@@ -107,7 +109,7 @@ class Director {
   Scene* running_ = nullptr;
   Scene* next_ = nullptr;
   TransitionFade* transition_ = nullptr;
-  double interval_ = 1.0 / 60;
+  double interval_ = kDefaultFrameInterval;
   bool stats_ = true, animating_ = true, ended_ = false, restarted_ = false;
   unsigned frames_ = 0;
   Scheduler scheduler_;
