@@ -38,6 +38,8 @@ void requestPromotionText(const std::string& address, std::function<void(const s
   }
   stage::HttpClient* client = stage::HttpClient::getInstance();
   client->setTimeoutForConnect(Promotion::kConnectTimeoutSeconds);
+  // The exit dialogs register their back key only once this answers: bound the wait.
+  client->setTimeoutForRead(Promotion::kReadTimeoutSeconds);
   stage::HttpRequest request;
   request.url = address;
   request.tag = Promotion::kRequestTag;

@@ -1,6 +1,6 @@
 // promotion.h: the process-wide promotion downloader.
 // Holds: Promotion — fetches the start rules and the exit rules from the maker's server
-//        (tag "Get Response", 4 s connect time-out), caches their text in the store
+//        (tag "Get Response", 4 s connect time-out, 4 s for the whole answer), caches their text in the store
 //        ("rulesMetaResponce", "rulesExitMetaResponce"), stores "useCase", "load" and
 //        "show", and downloads the exit image, the promotion ad and the new-apps thumbnail
 //        into the writable folder, each at most once per process, in batches of one
@@ -30,8 +30,9 @@ struct DownloadError;
 // opens nothing otherwise. Returns whether it opened.
 bool openStorePage(const std::string& id);
 
-// Sends a GET with the tag "Get Response" and a 4 s connect time-out; `done` gets the
-// answer, or null at once (no request) when the address is empty.
+// Sends a GET with the tag "Get Response", a 4 s connect time-out and 4 s for the whole
+// transfer, so a server that accepts but stalls ends as a failed answer (code 0) within a
+// few seconds; `done` gets the answer, or null at once (no request) when the address is empty.
 void requestPromotionText(const std::string& address, std::function<void(const stage::HttpResponse*)> done);
 
 class Promotion {
@@ -68,6 +69,7 @@ class Promotion {
 
   static constexpr const char* kRequestTag = "Get Response";
   static constexpr int kConnectTimeoutSeconds = 4;
+  static constexpr int kReadTimeoutSeconds = 4;
   static constexpr const char* kExitImageFile = "exitImage.png";
   static constexpr const char* kAdImageFile = "adImage.png";
   static constexpr const char* kThumbImageFile = "newImage.png";

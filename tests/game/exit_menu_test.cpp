@@ -113,6 +113,17 @@ TEST_F(ExitMenuTest, WhileTheLayoutIsAwaitedTheOverlayIgnoresTouchesForThreeSeco
   EXPECT_FALSE(overlay->isStarting());
 }
 
+TEST_F(ExitMenuTest, AStalledExitPromotionAnswerGivesTheDefaultLayoutWithinSeconds) {
+  preparePromoted(rules);
+  server = std::make_unique<testsupport::LoopbackHttpServer>([](const std::string&) { return promotest::kHeldBack; });
+  promosettings::exitPromotionAddress.set(server->url("/exit"));
+  carry();
+  ASSERT_TRUE(waitFor([&] { return overlay->dialog().isBuilt(); }, 8));
+  EXPECT_FALSE(overlay->dialog().isPromoted());
+  back();
+  EXPECT_TRUE(overlay->isDialogOpen());  // the back key is live
+}
+
 TEST_F(ExitMenuTest, DefaultLayoutRestsClosedOffScreen) {
   carry();
   const ExitDialog& dialog = overlay->dialog();

@@ -340,6 +340,17 @@ TEST_F(MainAdTest, BackOpensAndClosesTheMainMenusExitDialog) {
   EXPECT_TRUE(Animations::isSceneTouchEnable());
 }
 
+TEST_F(MainAdTest, AStalledExitRulesAnswerGivesTheDefaultDialogWithinSeconds) {
+  exitImageDownloaded();
+  serve("NULL", /*holdExit=*/true);
+  carry();
+  EXPECT_FALSE(panel->dialog().isBuilt());
+  ASSERT_TRUE(waitFor([&] { return panel->dialog().isBuilt(); }, 8));
+  EXPECT_FALSE(panel->dialog().isPromoted());
+  key(KeyCode::Escape);
+  EXPECT_TRUE(panel->isExitDialogOpen());  // the back key is live
+}
+
 TEST_F(MainAdTest, BackClosesAnOpenAdOrPolicyBeforeTheExitDialog) {
   adDownloaded();
   exitImageDownloaded("NULL");

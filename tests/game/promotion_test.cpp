@@ -388,6 +388,18 @@ TEST_F(PromotionTest, RulesRequestsCarryTheirTagAndTimeOut) {
   EXPECT_EQ(stage::HttpClient::getInstance()->getTimeoutForConnect(), 4);
 }
 
+TEST_F(PromotionTest, AStalledAnswerEndsAsAFailedAnswerAtTheReadTimeOut) {
+  serve({{startPath, promotest::kHeldBack}});
+  bool done = false;
+  long code = -1;
+  requestPromotionText(server_->url(startPath), [&](const stage::HttpResponse* response) {
+    done = true;
+    code = response->getResponseCode();
+  });
+  ASSERT_TRUE(waitFor([&] { return done; }, 8));  // the server holds its answer far longer
+  EXPECT_EQ(code, 0);
+}
+
 TEST_F(PromotionTest, StorePagesOpenOnlyForPackageNames) {
   EXPECT_TRUE(openStorePage("net.quillfen.Other"));
   EXPECT_FALSE(openStorePage("x&referrer=evil"));
