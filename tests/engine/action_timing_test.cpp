@@ -2,6 +2,9 @@
 // repeat counts, waiting for the stage, stopping, and changes made from call-backs.
 #include <climits>
 #include <cmath>
+#include <functional>
+#include <ostream>
+#include <string>
 
 #include "engine_fixture.h"
 
@@ -239,6 +242,77 @@ TEST_F(ActionTiming, CallBackMayStopAndRunActionsOnTheSameNode) {
   // The new sequence takes its first step on the next frame: 0.1 s after frame 3 is frame 6.
   EXPECT_EQ(fired, (std::vector<unsigned>{3, 6}));
 }
+
+// A call-back that stops the node's actions and runs the very action it belongs to
+// again: the old run ends there and the new one starts from its beginning next frame.
+struct RestartCase {
+  const char* name;
+  // Builds the action to run from a 0.1 s delay followed by `restart` (the call-back
+  // that re-runs it) and `after` (a call-back that must only follow a run that is not
+  // restarted).
+  std::function<Action*(FiniteTimeAction* restart, FiniteTimeAction* after)> build;
+};
+
+void PrintTo(const RestartCase& c, std::ostream* os) { *os << c.name; }
+
+class RestartsFromACallBack : public ActionTiming, public ::testing::WithParamInterface<RestartCase> {};
+
+TEST_P(RestartsFromACallBack, BeginAfreshOnTheNextFrame) {
+  std::vector<std::string> fired;
+  unsigned frame = 0;
+  int restarts = 0;
+  Action* top = nullptr;
+  auto* restart = CallFunc::create([&] {
+    fired.push_back("restart@" + std::to_string(frame));
+    if (++restarts == 3) return;
+    node->stopAllActions();
+    node->runAction(top);
+  });
+  auto* after = CallFunc::create([&] { fired.push_back("after@" + std::to_string(frame)); });
+  top = GetParam().build(restart, after);
+  top->retain();
+  node->runAction(top);
+  for (frame = 1; frame <= 11; ++frame) driver->step();
+  top->release();
+  // 0.1 s is 3 frames; each new run counts from the frame after its restart.
+  EXPECT_EQ(fired, (std::vector<std::string>{"restart@3", "restart@6", "restart@9", "after@9"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Compositions, RestartsFromACallBack,
+    ::testing::Values(
+        RestartCase{"Sequence",
+                    [](FiniteTimeAction* restart, FiniteTimeAction* after) -> Action* {
+                      return Sequence::create(DelayTime::create(0.1f), restart, after);
+                    }},
+        RestartCase{"NestedSequence",
+                    [](FiniteTimeAction* restart, FiniteTimeAction* after) -> Action* {
+                      return Sequence::create(DelayTime::create(0.1f), Sequence::create(restart, after));
+                    }},
+        RestartCase{"EasedSequence",
+                    [](FiniteTimeAction* restart, FiniteTimeAction* after) -> Action* {
+                      return EaseAction::create(Sequence::create(DelayTime::create(0.1f), restart, after),
+                                                Ease::Linear);
+                    }},
+        RestartCase{"Spawn",
+                    [](FiniteTimeAction* restart, FiniteTimeAction* after) -> Action* {
+                      return Spawn::create(Sequence::create(DelayTime::create(0.1f), restart),
+                                           Sequence::create(DelayTime::create(0.1f), after));
+                    }},
+        RestartCase{"Repeat",
+                    [](FiniteTimeAction* restart, FiniteTimeAction* after) -> Action* {
+                      return Repeat::create(Sequence::create(DelayTime::create(0.1f), restart, after), 1);
+                    }},
+        RestartCase{"EasedRepeat",
+                    [](FiniteTimeAction* restart, FiniteTimeAction* after) -> Action* {
+                      return EaseAction::create(
+                          Repeat::create(Sequence::create(DelayTime::create(0.1f), restart, after), 2), Ease::Linear);
+                    }},
+        RestartCase{"RepeatForever",
+                    [](FiniteTimeAction* restart, FiniteTimeAction* after) -> Action* {
+                      return RepeatForever::create(Sequence::create(DelayTime::create(0.1f), restart, after));
+                    }}),
+    [](const ::testing::TestParamInfo<RestartCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ActionTiming, CallBackMayRemoveItsOwnNode) {
   bool after = false;

@@ -5,6 +5,8 @@
 // A part stepped by update(t) is started the first time it is reached; instant parts fire
 // once, and an interval part passed over is finished (or rewound) before the part that
 // holds the current time is applied, so that part's value wins.
+// A composite whose part's call-back stops it, or stops and runs it again, leaves the rest
+// of that step alone: a restarted run begins with its first part on the next tick.
 // Depends on: action.h, action_timing.h, create.h, log.h.
 #include <algorithm>
 #include <cmath>
@@ -89,6 +91,7 @@ void Sequence::startWithTarget(Node* target) {
 float Sequence::step(float dt) {
   if (done_) return dt;
   elapsed_ += dt;
+  const unsigned run = runs_;
   float left = dt;
   while (current_ < actions_.size()) {
     FiniteTimeAction* part = actions_[current_];
@@ -97,7 +100,7 @@ float Sequence::step(float dt) {
       currentStarted_ = true;
     }
     left = part->step(left);
-    if (!target_) return 0;  // a call-back stopped this sequence
+    if (!target_ || runs_ != run) return 0;  // a call-back stopped or restarted this sequence
     if (!part->isDone()) return 0;
     ++current_;
     currentStarted_ = false;
@@ -108,6 +111,8 @@ float Sequence::step(float dt) {
 
 void Sequence::update(float t) {
   if (!target_) return;
+  const unsigned run = runs_;
+  auto live = [&] { return target_ && runs_ == run; };  // false once a call-back stopped or restarted it
   const double now = double(t) * duration_;
   const size_t n = actions_.size();
   std::vector<double> starts(n);
@@ -130,11 +135,11 @@ void Sequence::update(float t) {
     return d > 0 ? now >= starts[i] + d : now >= starts[i];
   };
   // Rewind the parts now ahead of the time (latest first), then apply the rest in order.
-  for (size_t i = n; i-- > 0 && target_;) {
+  for (size_t i = n; i-- > 0 && live();) {
     if (i == current || passed(i)) continue;
     if (reached_[i] > 0 && actions_[i]->getDuration() > 0) reach(actions_[i], reached_[i], target_, 0);
   }
-  for (size_t i = 0; i < n && target_; ++i) {
+  for (size_t i = 0; i < n && live(); ++i) {
     if (i == current) {
       const double local = (now - starts[i]) / actions_[i]->getDuration();
       reach(actions_[i], reached_[i], target_, float(t >= 1 ? std::max(1.0, local) : local));
@@ -171,7 +176,8 @@ void Spawn::startWithTarget(Node* target) {
 
 void Spawn::update(float t) {
   const double now = double(t) * duration_;
-  for (size_t i = 0; i < actions_.size() && target_; ++i) {
+  const unsigned run = runs_;  // a call-back may stop or restart the spawn
+  for (size_t i = 0; i < actions_.size() && target_ && runs_ == run; ++i) {
     const float d = actions_[i]->getDuration();
     // The longest part follows t itself (overshoot included); shorter ones stop at 1.
     const float local = d <= 0 ? 1.0f : (d >= duration_ ? t : float(std::min(1.0, now / d)));
@@ -218,10 +224,11 @@ float Repeat::step(float dt) {
     done_ = true;
     return dt;
   }
+  const unsigned run = runs_;
   float left = dt;
   for (;;) {
     left = inner_->step(left);
-    if (!target_) return 0;
+    if (!target_ || runs_ != run) return 0;  // a call-back stopped or restarted the repeat
     if (!inner_->isDone()) return 0;
     if (++done_count_ >= times_) {
       done_ = true;
@@ -235,12 +242,15 @@ void Repeat::update(float t) {
   if (!target_ || times_ == 0) return;
   const double cycles = double(t) * times_;
   const unsigned cycle = t >= 1 ? times_ - 1 : unsigned(std::clamp(std::floor(cycles), 0.0, double(times_ - 1)));
-  while (done_count_ < cycle && target_) {
+  const unsigned run = runs_;
+  auto live = [&] { return target_ && runs_ == run; };  // false once a call-back stopped or restarted it
+  while (done_count_ < cycle && live()) {
     inner_->update(1);
+    if (!live()) return;
     ++done_count_;
     inner_->startWithTarget(target_);
   }
-  if (target_) inner_->update(float(cycles - cycle));
+  if (live()) inner_->update(float(cycles - cycle));
 }
 
 void Repeat::stop() {
@@ -276,10 +286,11 @@ void RepeatForever::startWithTarget(Node* target) {
 
 // A cycle that takes no time runs once per tick; longer ones as often as the time allows.
 float RepeatForever::step(float dt) {
+  const unsigned run = runs_;
   float left = dt;
   for (;;) {
     left = inner_->step(left);
-    if (!target_ || !inner_->isDone()) return 0;
+    if (!target_ || runs_ != run || !inner_->isDone()) return 0;
     inner_->startWithTarget(target_);
     if (inner_->getDuration() <= 0) return 0;
   }

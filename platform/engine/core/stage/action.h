@@ -19,7 +19,10 @@ class Animation;
 class Action : public Ref {
  public:
   static constexpr int INVALID_TAG = -1;
-  virtual void startWithTarget(Node* target) { target_ = target; }
+  virtual void startWithTarget(Node* target) {
+    target_ = target;
+    ++runs_;
+  }
   // Advances by dt seconds; returns the time left over after the action finished
   // (0 while it is still running).
   virtual float step(float dt) = 0;
@@ -32,6 +35,9 @@ class Action : public Ref {
   int getTag() const { return tag_; }
 
  protected:
+  // Counts the starts: a composite that sees it change while it steps its parts was
+  // restarted from a call-back, and leaves the rest of that step to the new run.
+  unsigned runs_ = 0;
   Node* target_ = nullptr;
   int tag_ = INVALID_TAG;
 };
