@@ -69,6 +69,43 @@ INSTANTIATE_TEST_SUITE_P(Stored, LevelSelectionSuggestionTest,
                            return stored < 0 ? "minus" + std::to_string(-stored) : "stored" + std::to_string(stored);
                          });
 
+// A node's box in design space (its parent's box mapped through the parent's chain).
+stage::Rect worldBox(const stage::Node* node) {
+  const stage::Rect box = node->getBoundingBox();
+  const stage::Vec2 origin = node->getParent()->convertToWorldSpace(box.origin);
+  const stage::Vec2 corner = node->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+  return stage::Rect(origin.x, origin.y, corner.x - origin.x, corner.y - origin.y);
+}
+
+class LevelSelectionLayoutTest : public LevelSelectionTest, public ::testing::WithParamInterface<int> {};
+
+// Row k of both tables marks level k + 1 in the map's own scene files: the indicator's ring
+// is centred on that button, and the hand's tip (the low end of the upside-down hand) lies
+// on the button or just above it.
+TEST_P(LevelSelectionLayoutTest, RingAndHandMarkTheSuggestedButton) {
+  const int k = GetParam();
+  settings::HandPointerPosition.set(k);
+  Map* map = Map::create();
+  ASSERT_NE(map, nullptr);
+  stage::Node* ring = map->getIndicator()->getChildByName("ring");
+  ASSERT_NE(ring, nullptr);
+  const stage::Rect button = worldBox(map->getLevelButton(k + 1));
+  const stage::Rect ringBox = worldBox(ring);
+  EXPECT_NEAR(ringBox.getMidX(), button.getMidX(), 2) << "level " << k + 1;
+  EXPECT_NEAR(ringBox.getMidY(), button.getMidY(), 2) << "level " << k + 1;
+  EXPECT_GT(ringBox.size.width, button.size.width);
+
+  const stage::Rect hand = worldBox(map->getHand());
+  const stage::Vec2 tip(hand.getMidX(), hand.getMinY());
+  EXPECT_GE(tip.x, button.getMinX()) << "level " << k + 1;
+  EXPECT_LE(tip.x, button.getMaxX()) << "level " << k + 1;
+  EXPECT_GE(tip.y, button.getMinY()) << "level " << k + 1;
+  EXPECT_LE(tip.y, button.getMaxY() + 20) << "level " << k + 1;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LevelSelectionLayoutTest, ::testing::Range(0, Map::kLevelCount),
+                         [](const auto& info) { return "row" + std::to_string(info.param); });
+
 TEST_F(LevelSelectionTest, TheTablesMatchTheirFirstAndFourthRows) {
   EXPECT_EQ(Map::kHandPositions[0], stage::Vec2(749, 245));
   EXPECT_EQ(Map::kIndicatorPositions[0], stage::Vec2(655, 116));
