@@ -189,8 +189,7 @@ void mainAd::onHttpRequestCompleted(const stage::HttpResponse* response) {
 void mainAd::playAfterRules() {
   if (switch1_ && switch2_) return;
   if (!switch1_ && switch2_) {
-    play(kPolicyInComing);
-    policyOpen_ = true;
+    showPolicy();
     return;
   }
   play(kAdIncoming);
@@ -318,15 +317,21 @@ void mainAd::openNewAppStorePage() {
 
 void mainAd::openPolicy() {
   disableSceneTouch();
-  setShown(privacyBtn_, false);
-  setShown(link_, true);
-  play(kPolicyInComing);
+  showPolicy();
   settings::isAdShowing.set(true);
-  policyOpen_ = true;
   later(0.5f, [this] {
     giveTouchBack();
     setMenuEnabled(true);
   });
+}
+
+// The panel's buttons read this state: OK, the cross and the link act only while the
+// privacy button is hidden.
+void mainAd::showPolicy() {
+  setShown(privacyBtn_, false);
+  setShown(link_, true);
+  play(kPolicyInComing);
+  policyOpen_ = true;
 }
 
 void mainAd::closePolicy() {

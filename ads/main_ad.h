@@ -102,6 +102,7 @@ class mainAd : public loadAd {
   void openAdStorePage();
   void openNewAppStorePage();
   void openPolicy();
+  void showPolicy();  // privacy button hidden, link shown, "policyInComing", policy open
   void closePolicy();
   void openPrivacyPage();
 

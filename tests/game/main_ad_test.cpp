@@ -159,7 +159,7 @@ TEST_F(MainAdTest, TheStartBlockIgnoresTheAdsCrossForFourSeconds) {
 struct SwitchCase {
   const char* s1;
   const char* s2;
-  bool adIn, policyIn, privacyShown;
+  bool adIn, policyIn, privacyShown, adMarkedShowing;
 };
 
 class MainAdSwitches : public MainAdTest, public ::testing::WithParamInterface<SwitchCase> {};
@@ -178,15 +178,47 @@ TEST_P(MainAdSwitches, TheSwitchTableChoosesTheAnimation) {
   EXPECT_EQ(panel->isPolicyOpen(), c.policyIn);
   EXPECT_EQ(onScreen(panel->getModal()), c.policyIn);
   EXPECT_EQ(panel->getPrivacyBtn()->isVisible(), c.privacyShown);
-  EXPECT_EQ(adShowing(), c.privacyShown);
+  EXPECT_EQ(adShowing(), c.adMarkedShowing);
   EXPECT_EQ(settings::useCase.get(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MainAdSwitches,
-                         ::testing::Values(SwitchCase{"off", "off", true, false, true},
-                                           SwitchCase{"off", "on", false, true, true},
-                                           SwitchCase{"on", "off", true, false, true},
-                                           SwitchCase{"on", "on", false, false, false}));
+                         ::testing::Values(SwitchCase{"off", "off", true, false, true, true},
+                                           SwitchCase{"off", "on", false, true, false, true},
+                                           SwitchCase{"on", "off", true, false, true, true},
+                                           SwitchCase{"on", "on", false, false, false, false}));
+
+// The policy panel the start rules open answers its own buttons as when the privacy
+// button opened it.
+TEST_F(MainAdTest, APolicyPanelOpenedByTheStartRulesClosesByOkCrossOrLink) {
+  struct Case {
+    const char* closer;
+    std::vector<std::string> opens;
+  };
+  promosettings::privacyPageAddress.set("https://promo.example/privacy/");
+  adDownloaded();
+  serve(startRules("off", "on"), /*holdExit=*/false);
+  for (const Case& c : {Case{"btnOk", {}}, Case{"cross", {}}, Case{"link", {"https://promo.example/privacy/"}}}) {
+    SCOPED_TRACE(c.closer);
+    carry();
+    ASSERT_TRUE(waitFor([&] { return panel->isPolicyOpen(); }));
+    advance(0.6f);
+    ASSERT_TRUE(onScreen(panel->getModal()));
+    EXPECT_FALSE(panel->getPrivacyBtn()->isVisible());
+    EXPECT_TRUE(panel->getLink()->isVisible());
+
+    stage::host::clearOpenedURLs();
+    tap(worldOf(panel->getModal()->getChildByName(c.closer)));
+    EXPECT_FALSE(panel->isPolicyOpen());
+    EXPECT_TRUE(panel->getPrivacyBtn()->isVisible());
+    EXPECT_FALSE(panel->getLink()->isVisible());
+    EXPECT_EQ(opened(), c.opens);
+    advance(0.6f);
+    EXPECT_FALSE(onScreen(panel->getModal()));
+    EXPECT_FALSE(adShowing());
+    EXPECT_TRUE(Animations::isSceneTouchEnable());
+  }
+}
 
 TEST_F(MainAdTest, NoPromotedAppLeavesTheAdMarkedNotShowing) {
   exitImageDownloaded();
