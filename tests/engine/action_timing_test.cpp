@@ -145,11 +145,62 @@ TEST_F(ActionTiming, RepeatOfMinusOneIsAnUnsignedCount) {
   EXPECT_EQ(node->getNumberOfRunningActions(), 1u);
 }
 
-TEST_F(ActionTiming, RepeatOfInstantActionsRunsEveryCycleInOneTick) {
+// How many cycles a repeat runs in each tick: as many as the time allows when a cycle
+// takes time, one when it takes none; what follows the repeat runs in the tick it ends.
+struct CyclesPerTickCase {
+  const char* name;
+  std::function<FiniteTimeAction*(std::function<void()> count)> cycle;
+  unsigned times;
+  std::vector<int> callsAfterEachFrame;
+  unsigned nextPartFrame;  // the frame the part after the repeat runs in; 0 = not yet
+};
+
+void PrintTo(const CyclesPerTickCase& c, std::ostream* os) { *os << c.name; }
+
+class RepeatCyclesPerTick : public ActionTiming, public ::testing::WithParamInterface<CyclesPerTickCase> {};
+
+TEST_P(RepeatCyclesPerTick, FollowTheCycleLength) {
+  const auto& param = GetParam();
   int calls = 0;
-  node->runAction(Repeat::create(CallFunc::create([&] { ++calls; }), 4));
-  driver->step();
-  EXPECT_EQ(calls, 4);
+  unsigned frame = 0, nextPart = 0;
+  node->runAction(Sequence::create(Repeat::create(param.cycle([&] { ++calls; }), param.times),
+                                   CallFunc::create([&] { nextPart = frame; })));
+  std::vector<int> seen;
+  for (frame = 1; frame <= param.callsAfterEachFrame.size(); ++frame) {
+    driver->step();
+    seen.push_back(calls);
+  }
+  EXPECT_EQ(seen, param.callsAfterEachFrame);
+  EXPECT_EQ(nextPart, param.nextPartFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cycles, RepeatCyclesPerTick,
+    ::testing::Values(
+        CyclesPerTickCase{"Instant", [](auto count) -> FiniteTimeAction* { return CallFunc::create(count); }, 4,
+                          {1, 2, 3, 4, 4}, 4},
+        CyclesPerTickCase{"InstantMinusOneTimes",
+                          [](auto count) -> FiniteTimeAction* { return CallFunc::create(count); }, UINT_MAX,
+                          {1, 2, 3, 4, 5}, 0},
+        CyclesPerTickCase{"ZeroLengthSequence",
+                          [](auto count) -> FiniteTimeAction* {
+                            return Sequence::create(CallFunc::create(count), DelayTime::create(0),
+                                                    CallFunc::create(count));
+                          },
+                          3, {2, 4, 6, 6}, 3},
+        CyclesPerTickCase{"ShortCycles",
+                          [](auto count) -> FiniteTimeAction* {
+                            return Sequence::create(DelayTime::create(0.025f), CallFunc::create(count));
+                          },
+                          4, {1, 2, 4, 4}, 3}),
+    [](const ::testing::TestParamInfo<CyclesPerTickCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ActionTiming, EasedRepeatOfAnInstantActionFiresOnceLikeAnyInstantPart) {
+  int calls = 0;
+  node->runAction(EaseAction::create(Repeat::create(CallFunc::create([&] { ++calls; }), UINT_MAX), Ease::Linear));
+  driver->frames(5);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
 }
 
 TEST_F(ActionTiming, RepeatForeverKeepsItsPeriodAndRunsAnInstantCycleOncePerTick) {

@@ -1,7 +1,8 @@
 // action_compose.cpp: actions made of actions.
 // Holds: Sequence (parts in turn, leftover time passed on, instant parts in a row in the
 //        same tick; update(t) jumps to an overall progress for ease wrappers), Spawn (parts
-//        together), Repeat (an unsigned count of cycles) and RepeatForever.
+//        together), Repeat (an unsigned count of cycles, leftover time carried from one
+//        to the next; a cycle that takes no time runs once per tick) and RepeatForever.
 // A part stepped by update(t) is started the first time it is reached; instant parts fire
 // once, and an interval part passed over is finished (or rewound) before the part that
 // holds the current time is applied, so that part's value wins.
@@ -235,11 +236,16 @@ float Repeat::step(float dt) {
       return left;
     }
     inner_->startWithTarget(target_);
+    if (inner_->getDuration() <= 0) return 0;  // a cycle that takes no time: one per tick
   }
 }
 
 void Repeat::update(float t) {
   if (!target_ || times_ == 0) return;
+  if (inner_->getDuration() <= 0) {
+    updateInstantCycle();
+    return;
+  }
   const double cycles = double(t) * times_;
   const unsigned cycle = t >= 1 ? times_ - 1 : unsigned(std::clamp(std::floor(cycles), 0.0, double(times_ - 1)));
   const unsigned run = runs_;
@@ -251,6 +257,16 @@ void Repeat::update(float t) {
     inner_->startWithTarget(target_);
   }
   if (live()) inner_->update(float(cycles - cycle));
+}
+
+// Cycles that take no time have no progress to spread over: one per call, as when stepped.
+void Repeat::updateInstantCycle() {
+  if (done_count_ >= times_) return;
+  const unsigned run = runs_;
+  inner_->update(1);
+  if (!target_ || runs_ != run) return;
+  ++done_count_;
+  inner_->startWithTarget(target_);
 }
 
 void Repeat::stop() {

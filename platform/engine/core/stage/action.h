@@ -162,7 +162,9 @@ class Spawn : public ActionInterval {
   std::vector<float> reached_;  // progress last given to each part, -1 unstarted
 };
 
-// Repeats an action `times` times (unsigned: -1 is 4294967295).
+// Repeats an action `times` times (unsigned: -1 is 4294967295). Leftover time carries
+// into the next cycle; a cycle that takes no time runs once per tick, so a repeat of an
+// instant action never holds up the frame.
 class Repeat : public ActionInterval {
  public:
   static Repeat* create(FiniteTimeAction* action, unsigned int times);
@@ -174,6 +176,7 @@ class Repeat : public ActionInterval {
   Action* clone() const override;
   unsigned int getTimes() const { return times_; }
  private:
+  void updateInstantCycle();
   FiniteTimeAction* inner_ = nullptr;
   unsigned int times_ = 1, done_count_ = 0;
 };
