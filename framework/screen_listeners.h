@@ -1,7 +1,8 @@
 // screen_listeners.h: the input listeners a screen registers for itself, in one call.
-// Holds: listenToTouchesAndAcceleration(screen) — an acceleration listener bound to the
-//        screen's onAcceleration, then a one-by-one touch listener bound to its
-//        onTouchBegan / onTouchMoved / onTouchEnded / onTouchCancelled (the full screens);
+// Holds: listenToTouchesAndAcceleration(screen) — the accelerometer switched on and an
+//        acceleration listener bound to the screen's onAcceleration, then a one-by-one
+//        touch listener bound to its onTouchBegan / onTouchMoved / onTouchEnded /
+//        onTouchCancelled (the full screens: main menu, level map, mini-games);
 //        listenToTouchBegan(screen) — a one-by-one touch listener bound to onTouchBegan
 //        alone (the overlays, which test whole touches and never follow the finger).
 //        Touch listeners swallow the touches they take; all are added at the screen's
@@ -9,8 +10,9 @@
 //        touch listener is returned for screens that keep it.
 //        listenToKeyReleased(screen, priority) — a keyboard listener bound to
 //        onKeyReleased at a fixed priority (the back key of the exit dialogs).
-// Depends on: stage/director.h, stage/event.h.
+// Depends on: stage/device.h, stage/director.h, stage/event.h.
 #pragma once
+#include "stage/device.h"
 #include "stage/director.h"
 #include "stage/event.h"
 
@@ -37,6 +39,7 @@ stage::EventListenerTouchOneByOne* listenToTouchBegan(Screen* screen) {
 
 template <class Screen>
 stage::EventListenerTouchOneByOne* listenToTouchesAndAcceleration(Screen* screen) {
+  stage::Device::setAccelerometerEnabled(true);
   dispatcher()->addEventListenerWithSceneGraphPriority(
       stage::EventListenerAcceleration::create(
           [screen](stage::Acceleration* acc, stage::Event* e) { screen->onAcceleration(acc, e); }),
