@@ -1,6 +1,7 @@
 // Menus: an item reacts only when visible and enabled in a visible, enabled menu whose
-// ancestors are visible; it is activated when the touch ends on it; the menu swallows
-// the touches it claims and its listener goes with removeAllEventListeners.
+// ancestors are visible, and not while it or anything above it is scaled to 0; it is
+// activated when the touch ends on it; the menu swallows the touches it claims and its
+// listener goes with removeAllEventListeners.
 #include "engine_fixture.h"
 
 namespace stage::test {
@@ -83,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Blocker{"item disabled", [](Layer*, Menu*, MenuItemImage* i) { i->setEnabled(false); }},
                       Blocker{"item hidden", [](Layer*, Menu*, MenuItemImage* i) { i->setVisible(false); }},
                       Blocker{"item scaled to 0", [](Layer*, Menu*, MenuItemImage* i) { i->setScale(0); }},
+                      Blocker{"menu scaled to 0", [](Layer*, Menu* m, MenuItemImage*) { m->setScale(0); }},
+                      Blocker{"menu scaled to 0 in y", [](Layer*, Menu* m, MenuItemImage*) { m->setScaleY(0); }},
+                      Blocker{"ancestor scaled to 0", [](Layer* h, Menu*, MenuItemImage*) { h->setScale(0); }},
                       Blocker{"menu disabled", [](Layer*, Menu* m, MenuItemImage*) { m->setEnabled(false); }},
                       Blocker{"menu hidden", [](Layer*, Menu* m, MenuItemImage*) { m->setVisible(false); }},
                       Blocker{"ancestor hidden", [](Layer* h, Menu*, MenuItemImage*) { h->setVisible(false); }},

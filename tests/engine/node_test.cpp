@@ -1,5 +1,9 @@
 // Nodes: child order, lookup, the stage life-cycle and its order, ownership, transforms,
-// bounding boxes and hit tests, layers' placement, opacity and colour cascade.
+// bounding boxes and hit tests (a node scaled to 0 has no node-space point for a world
+// point), layers' placement, opacity and colour cascade.
+#include <cmath>
+#include <ostream>
+
 #include "engine_fixture.h"
 
 namespace stage::test {
@@ -168,6 +172,42 @@ TEST_F(Nodes, NodeScaledToZeroHasAnEmptyBoxThatTakesNoTouch) {
   EXPECT_TRUE(n->getBoundingBox().isEmpty());
   EXPECT_FALSE(n->getBoundingBox().containsPoint({50, 50}));
 }
+
+// A world point has no place in a node that is flattened by its own scale or an
+// ancestor's: the conversion gives NaN, which no rectangle contains.
+struct FlatCase {
+  const char* what;
+  Vec2 ownScale, ancestorScale;
+};
+
+void PrintTo(const FlatCase& c, std::ostream* os) { *os << c.what; }
+
+class FlattenedNodes : public Nodes, public ::testing::WithParamInterface<FlatCase> {};
+
+TEST_P(FlattenedNodes, HaveNoNodeSpacePointForAWorldPoint) {
+  Node* ancestor = Node::create();
+  ancestor->setContentSize({200, 200});
+  ancestor->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+  ancestor->setPosition(100, 100);
+  ancestor->setScale(GetParam().ancestorScale.x, GetParam().ancestorScale.y);
+  Node* n = Node::create();
+  n->setContentSize({200, 200});
+  n->setScale(GetParam().ownScale.x, GetParam().ownScale.y);
+  ancestor->addChild(n);
+  for (const Vec2 world : {Vec2(100, 100), Vec2(0, 0), Vec2(-3, 1e6f)}) {
+    const Vec2 local = n->convertToNodeSpace(world);
+    EXPECT_TRUE(std::isnan(local.x) && std::isnan(local.y)) << local.x << ", " << local.y;
+    EXPECT_FALSE(Rect(-1e30f, -1e30f, 2e30f, 2e30f).containsPoint(local));
+    EXPECT_FALSE(Rect(-1e30f, -1e30f, 2e30f, 2e30f).containsPoint(n->convertToNodeSpaceAR(world)));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FlattenedNodes,
+                         ::testing::Values(FlatCase{"scaled to 0", {0, 0}, {1, 1}},
+                                           FlatCase{"scaled to 0 in x", {0, 1}, {1, 1}},
+                                           FlatCase{"scaled to 0 in y", {2, 0}, {1, 1}},
+                                           FlatCase{"ancestor scaled to 0", {1, 1}, {0, 0}},
+                                           FlatCase{"ancestor scaled to 0 in y", {1, 1}, {1, 0}}));
 
 TEST_F(Nodes, LayersAndScenesAreWindowSizedWithTheirCornerAtThePosition) {
   for (Node* n : std::vector<Node*>{Layer::create(), Scene::create()}) {

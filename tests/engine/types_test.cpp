@@ -39,6 +39,12 @@ TEST(Types, TransformInverseUndoesIt) {
   EXPECT_EQ(t.applyRect(Rect(0, 0, 0, 0)).size, Size(0, 0));
 }
 
+TEST(Types, OnlyATransformThatFlattensThePlaneHasNoInverse) {
+  EXPECT_TRUE((AffineTransform{0.5f, 1.0f, -2.0f, 0.25f, 30, -7}.isInvertible()));
+  EXPECT_FALSE((AffineTransform{0, 0, 0, 1, 5, 5}.isInvertible()));  // scale 0 in x
+  EXPECT_FALSE((AffineTransform{1, 2, 2, 4, 0, 0}.isInvertible()));  // both axes on one line
+}
+
 TEST(Ownership, AutoreleasedObjectsDieAtTheDrainUnlessRetained) {
   Node* kept = Node::create();
   kept->retain();

@@ -2,8 +2,8 @@
 // Holds: MenuItem (activate, rect), MenuItemImage (normal and pressed sprites as
 //        children, the pressed one shown while selected) and Menu (registers a swallowing
 //        scene-graph listener on enter; a touch is claimed only when it begins on a
-//        visible, enabled item of a visible, enabled menu whose ancestors are visible;
-//        the item is activated when the touch ends on it).
+//        visible, enabled item of a visible, enabled menu whose ancestors are visible
+//        and none of them scaled to 0; the item is activated when the touch ends on it).
 // Depends on: menu.h, director.h (event dispatcher), create.h, log.h.
 #include "create.h"
 #include "stage/director.h"
@@ -109,6 +109,7 @@ bool shownWithAncestors(const Node* node) {
 }
 }  // namespace
 
+// A menu scaled to 0 (or under an ancestor scaled to 0) gives a NaN point, inside no item.
 MenuItem* Menu::itemForTouch(const Vec2& worldPoint) const {
   const Vec2 local = convertToNodeSpace(worldPoint);
   const auto& children = getChildren();

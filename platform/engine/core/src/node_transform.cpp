@@ -1,7 +1,8 @@
 // node_transform.cpp: where a node sits.
 // Holds: the transform setters, the node-to-parent transform (position, anchor, scale,
 //        clockwise rotation; layers and scenes put their lower-left corner at the
-//        position), world transforms, space conversions and the bounding box.
+//        position), world transforms, space conversions (a world point has no place in a
+//        node scaled to 0: NaN) and the bounding box.
 // Depends on: node.h.
 #include <cmath>
 #include <numbers>
@@ -77,8 +78,12 @@ AffineTransform Node::getNodeToWorldTransform() const {
   return t;
 }
 
+// A node scaled to 0, or under an ancestor scaled to 0, covers no area: no world point
+// maps into it, and the answer is the point (NaN, NaN), which no rectangle contains.
 Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
-  return getWorldToNodeTransform().apply(worldPoint);
+  const AffineTransform toWorld = getNodeToWorldTransform();
+  if (!toWorld.isInvertible()) return {std::nanf(""), std::nanf("")};
+  return toWorld.inverse().apply(worldPoint);
 }
 
 Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {

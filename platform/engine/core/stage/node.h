@@ -125,6 +125,7 @@ class Node : public Ref {
   AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
   AffineTransform getNodeToWorldTransform() const;
   AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
+  // (NaN, NaN), inside no rectangle, when the node or an ancestor is scaled to 0.
   Vec2 convertToNodeSpace(const Vec2& worldPoint) const;
   Vec2 convertToWorldSpace(const Vec2& nodePoint) const;
   Vec2 convertToNodeSpaceAR(const Vec2& worldPoint) const;  // relative to the anchor

@@ -38,7 +38,8 @@ struct Size {
 inline constexpr Size Size::ZERO{0, 0};
 
 // An axis-aligned rectangle; one with zero (or negative) width or height is
-// empty and contains no point, so a node scaled to 0 takes no touch.
+// empty and contains no point, so a node scaled to 0 takes no touch. No rectangle
+// contains a point with a NaN coordinate.
 struct Rect {
   Vec2 origin;
   Size size;
@@ -94,6 +95,9 @@ struct AffineTransform {
     return {a * in.a + c * in.b, b * in.a + d * in.b, a * in.c + c * in.d,
             b * in.c + d * in.d, a * in.tx + c * in.ty + tx, b * in.tx + d * in.ty + ty};
   }
+  // False for a transform that flattens the plane (a scale of 0): it has no inverse.
+  constexpr bool isInvertible() const { return a * d - b * c != 0; }
+  // The identity when there is no inverse; check isInvertible() before mapping points back.
   AffineTransform inverse() const {
     float det = a * d - b * c;
     if (det == 0) return {};
