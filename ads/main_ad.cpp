@@ -118,6 +118,7 @@ bool mainAd::buildNodes() {
 
   ad_ = root_->getChildByName<stage::Sprite*>("ad");
   adCross_ = ad_ ? ad_->getChildByName("cross") : nullptr;
+  if (ad_) adBox_ = ad_->getContentSize();
   newImg_ = root_->getChildByName<stage::Sprite*>("newImg");
   newAppImages_ = newImg_ ? newImg_->getChildByName("newAppImages") : nullptr;
   privacyBtn_ = root_->getChildByName("privacyBtn");
@@ -180,6 +181,9 @@ void mainAd::onHttpRequestCompleted(const stage::HttpResponse* response) {
 
   std::string adPath = settings::adImagePath.get();
   if (adImageReady_ && adPath != "NULL" && setImage(ad_, adPath)) {
+    // Whatever its size, the downloaded image is drawn over the ad's own box, so the open
+    // ad keeps clear of the main menu's buttons and its cross stays on its corner.
+    ad_->setContentSize(adBox_);
     giveTouchBack();
     later(0.1f, [this] { playAfterRules(); });
   }

@@ -7,7 +7,9 @@
 //        cycling through its four 150 × 150 cells every 0.7 s, the panel's touch tests and
 //        the main menu's own copy of the exit dialog with its back key.
 // Touches are never claimed, so the main menu below receives every one; for the first
-// 4 s (or until an exit dialog is built) the panel ignores them.
+// 4 s (or until an exit dialog is built) the panel ignores them. Hence "mainAd.csb" lays
+// the open ad (left) and the open policy panel (right) clear of the main menu's play,
+// more-games and title nodes: a touch on them outside their buttons does nothing.
 // Usage (main menu): auto* panel = mainAd::createmainAd(nullptr, this); addChild(panel, 30);
 // Depends on: ads/load_ad.h, menus/exit_dialog.h, ads/promotion.h,
 //        ads/promotion_settings.h, framework/settings_keys.h, stage/http.h, stage/host.h.
@@ -129,6 +131,7 @@ class mainAd : public loadAd {
   stage::Node* modalCross_ = nullptr;
   stage::Node* link_ = nullptr;
   stage::Node* btnOk_ = nullptr;
+  stage::Size adBox_;  // the ad's size in the scene file: a downloaded image is drawn over it
 
   // Rules and flags copied at creation.
   std::string startRulesText_, exitRulesText_;

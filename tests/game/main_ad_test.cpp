@@ -13,6 +13,7 @@
 #include "stage/director.h"
 #include "stage/event.h"
 #include "stage/scene.h"
+#include "stage/scene_file.h"
 #include "stage/sprite.h"
 #include "stage/timeline.h"
 
@@ -22,6 +23,25 @@ using stage::Vec2;
 namespace {
 
 const std::string kIds = "f=n.zero,n.one,n.two,n.three";
+
+// A node's bounding box in design space (no turned ancestors).
+stage::Rect worldBox(const stage::Node* node) {
+  stage::Rect box = node->getBoundingBox();
+  Vec2 low = node->getParent()->convertToWorldSpace(box.origin);
+  Vec2 high = node->getParent()->convertToWorldSpace(box.origin + Vec2(box.size.width, box.size.height));
+  return stage::Rect(low, stage::Size(high.x - low.x, high.y - low.y));
+}
+
+// The main menu's nodes a touch acts on, in design space: its root sits at the origin.
+std::vector<std::pair<std::string, stage::Rect>> mainMenuTouchables() {
+  std::vector<std::pair<std::string, stage::Rect>> boxes;
+  stage::Node* root = stage::SceneFile::loadNode("main.csb");
+  if (!root) return boxes;
+  for (const char* name : {"playBtn", "moreGames", "title"}) {
+    if (stage::Node* node = root->getChildByName(name)) boxes.emplace_back(name, node->getBoundingBox());
+  }
+  return boxes;
+}
 
 // Start rules with the two switches, the promoted app and no image addresses (the
 // images are taken as already downloaded by each test).
@@ -122,7 +142,10 @@ TEST_F(MainAdTest, WithNothingDownloadedThePanelShowsOnlyThePrivacyButtonAndTheD
   EXPECT_FALSE(panel->getNewImg()->isVisible());
   EXPECT_EQ(panel->getNewImg()->getOpacity(), 0);
   EXPECT_TRUE(panel->getPrivacyBtn()->isVisible());
-  EXPECT_FLOAT_EQ(panel->getLink()->getPositionX(), 294 + 6);
+  stage::Node* file = stage::SceneFile::loadNode(mainAd::kSceneFile);
+  ASSERT_NE(file, nullptr);
+  EXPECT_FLOAT_EQ(panel->getLink()->getPositionX(),
+                  file->getChildByName("modal")->getChildByName("link")->getPositionX() + 6);
   EXPECT_TRUE(panel->dialog().isBuilt());
   EXPECT_FALSE(panel->dialog().isPromoted());
   EXPECT_FALSE(panel->isStartBlocked());  // building the default dialog ends the block
@@ -327,6 +350,40 @@ TEST_F(MainAdTest, ThePolicyPanelOpensAndClosesByOkOrCross) {
     advance(0.6f);
     EXPECT_FALSE(onScreen(panel->getModal()));
     EXPECT_FALSE(adShowing());
+  }
+}
+
+// The panel never claims a touch, so a tap on an open part outside its buttons reaches the
+// main menu: no open part may lie over the menu's play, more-games or title nodes.
+TEST_F(MainAdTest, TheOpenAdAndPolicyPanelLieClearOfTheMainMenusTouchableNodes) {
+  const auto touchables = mainMenuTouchables();
+  ASSERT_EQ(touchables.size(), 3u);
+  auto expectClear = [&](const stage::Node* part, const char* what) {
+    stage::Rect box = worldBox(part);
+    EXPECT_TRUE(stage::Rect(0, 0, 960, 640).intersectsRect(box)) << what << " is off screen";
+    for (const auto& [name, touchable] : touchables) EXPECT_FALSE(box.intersectsRect(touchable)) << what << " covers " << name;
+  };
+  adDownloaded();  // a 380 × 380 image, larger than the ad's own box
+  serve(startRules("off", "off"), /*holdExit=*/false);
+  carry();
+  ASSERT_TRUE(waitFor([&] { return panel->isAdOpen(); }));
+  advance(0.6f);
+  stage::Node* file = stage::SceneFile::loadNode(mainAd::kSceneFile);
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(panel->getAd()->getContentSize(), file->getChildByName("ad")->getContentSize());
+  expectClear(panel->getAd(), "ad");
+  expectClear(panel->getAdCross(), "ad cross");
+  EXPECT_TRUE(worldBox(panel->getAd()).intersectsRect(worldBox(panel->getAdCross())));
+
+  tap(worldOf(panel->getAdCross()));
+  advance(0.6f);
+  tap(worldOf(panel->getPrivacyBtn()));
+  advance(0.6f);
+  ASSERT_TRUE(panel->isPolicyOpen());
+  expectClear(panel->getModal(), "policy panel");
+  for (const stage::Node* button : {panel->getBtnOk(), panel->getModalCross(), panel->getLink()}) {
+    expectClear(button, button->getName().c_str());
+    EXPECT_TRUE(worldBox(panel->getModal()).intersectsRect(worldBox(button))) << button->getName();
   }
 }
 
