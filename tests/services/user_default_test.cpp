@@ -1,6 +1,6 @@
 // user_default_test.cpp: the key-value store — persistence across reopening and a process
-// that ends right after writing, reads as another type, two writing threads, and files
-// that are corrupt, of another shape or cannot be created.
+// that ends right after writing, reads as another type, two writing threads, files that
+// are corrupt, of another shape or cannot be created, and the write observer.
 // Depends on: stage/user_default.h, stage/file_utils.h, support (TempDir, LogCapture).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sqlite3.h>
 #include <thread>
+#include <vector>
 
 #include "stage/file_utils.h"
 #include "stage/user_default.h"
@@ -270,6 +271,43 @@ TEST_F(UserDefaultTest, AFileLockedByAnotherProgramIsLeftAlone) {
   sqlite3_close(other);
   UserDefault::destroyInstance();
   expectEveryType(open());
+}
+
+TEST_F(UserDefaultTest, TheWriteObserverSeesEverySetInOrder) {
+  UserDefault* store = open();
+  std::vector<std::string> keys;
+  store->setWriteObserver([&](const std::string& key) {
+    keys.push_back(key + "=" + store->getStringForKey(key.c_str(), "?"));  // already stored
+  });
+  writeEveryType(store);
+  store->deleteValueForKey("soundState");  // not a set
+  EXPECT_EQ(keys, (std::vector<std::string>{"soundState=1", "HandPointerPosition=7", "negative=-2147483648",
+                                            "float=0.25", "double=0.3333333333333333",
+                                            "rulesMetaResponce=a=on|b=off|Zoë \"quoted\"", "empty="}));
+
+  store->setWriteObserver(nullptr);
+  store->setBoolForKey("firstStart", true);
+  EXPECT_EQ(keys.size(), 7u);
+}
+
+TEST_F(UserDefaultTest, AWriteThatFailsIsNotObserved) {
+  UserDefault* store = open();
+  std::vector<std::string> keys;
+  store->setWriteObserver([&](const std::string& key) { keys.push_back(key); });
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  testsupport::LogCapture log;
+
+  store->setIntegerForKey("adData", 50);  // the file stays locked past the busy wait
+  store->setBoolForKey(nullptr, true);
+  EXPECT_TRUE(keys.empty());
+  EXPECT_EQ(log.matching("writing \"adData\" failed").size(), 1u);
+
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store->setIntegerForKey("adData", 50);
+  EXPECT_EQ(keys, std::vector<std::string>{"adData"});
 }
 
 TEST_F(UserDefaultTest, SharedStoreLivesInTheWritableFolder) {

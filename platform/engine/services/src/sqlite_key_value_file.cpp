@@ -180,20 +180,21 @@ StoredValue SqliteKeyValueFile::read(const char* key) {
   return value;
 }
 
-void SqliteKeyValueFile::write(const char* key, const StoredValue& value) {
+bool SqliteKeyValueFile::write(const char* key, const StoredValue& value) {
   std::lock_guard lock(mutex_);
-  if (!key) return;
+  if (!key) return false;
   for (int attempt = 0; attempt < 2 && upsert_; ++attempt) {
     sqlite3_bind_text(upsert_, 1, key, -1, SQLITE_STATIC);
     bindValue(upsert_, 2, value);
     Step step = run(upsert_);
     sqlite3_reset(upsert_);
     sqlite3_clear_bindings(upsert_);
-    if (step != Step::Failed) return;
+    if (step != Step::Failed) return true;
     STAGE_ERROR("key-value store: writing \"%s\" failed: %s", key, sqlite3_errstr(lastError_));
-    if (!isCorruption(lastError_)) return;
+    if (!isCorruption(lastError_)) return false;
     recoverAfter(lastError_);  // then write again into the fresh store
   }
+  return false;
 }
 
 bool SqliteKeyValueFile::contains(const char* key) {

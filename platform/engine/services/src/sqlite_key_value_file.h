@@ -23,7 +23,8 @@ class SqliteKeyValueFile {
   SqliteKeyValueFile& operator=(const SqliteKeyValueFile&) = delete;
 
   StoredValue read(const char* key);
-  void write(const char* key, const StoredValue& value);
+  // False when the value could not be stored (the failure is logged).
+  bool write(const char* key, const StoredValue& value);
   bool contains(const char* key);
   void erase(const char* key);
   const std::string& path() const { return path_; }

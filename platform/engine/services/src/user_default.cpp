@@ -1,6 +1,6 @@
 // user_default.cpp: the shared key-value store over one SQLite file.
-// Holds: UserDefault's typed reads and writes (conversions in stored_value.cpp) and the
-//        shared instance, created on first use from any thread.
+// Holds: UserDefault's typed reads and writes (conversions in stored_value.cpp), the write
+//        observer, and the shared instance, created on first use from any thread.
 // Depends on: stage/user_default.h, sqlite_key_value_file.h, stage/file_utils.h.
 #include "stage/user_default.h"
 
@@ -15,6 +15,8 @@ namespace stage {
 struct UserDefault::File {
   explicit File(const std::string& path) : store(path) {}
   detail::SqliteKeyValueFile store;
+  std::mutex observerMutex;
+  WriteObserver observer;
 };
 
 namespace {
@@ -69,19 +71,39 @@ std::string UserDefault::getStringForKey(const char* key, const std::string& def
   return detail::readAsString(file_->store.read(key)).value_or(defaultValue);
 }
 
-void UserDefault::setBoolForKey(const char* key, bool value) { file_->store.write(key, value ? 1LL : 0LL); }
+void UserDefault::setBoolForKey(const char* key, bool value) {
+  written(key, file_->store.write(key, value ? 1LL : 0LL));
+}
 
 void UserDefault::setIntegerForKey(const char* key, int value) {
-  file_->store.write(key, static_cast<long long>(value));
+  written(key, file_->store.write(key, static_cast<long long>(value)));
 }
 
 void UserDefault::setFloatForKey(const char* key, float value) {
-  file_->store.write(key, static_cast<double>(value));
+  written(key, file_->store.write(key, static_cast<double>(value)));
 }
 
-void UserDefault::setDoubleForKey(const char* key, double value) { file_->store.write(key, value); }
+void UserDefault::setDoubleForKey(const char* key, double value) { written(key, file_->store.write(key, value)); }
 
-void UserDefault::setStringForKey(const char* key, const std::string& value) { file_->store.write(key, value); }
+void UserDefault::setStringForKey(const char* key, const std::string& value) {
+  written(key, file_->store.write(key, value));
+}
+
+void UserDefault::setWriteObserver(WriteObserver observer) {
+  std::lock_guard lock(file_->observerMutex);
+  file_->observer = std::move(observer);
+}
+
+// The observer is copied under its lock and called outside it, so it may use the store.
+void UserDefault::written(const char* key, bool stored) {
+  if (!stored) return;
+  WriteObserver observer;
+  {
+    std::lock_guard lock(file_->observerMutex);
+    observer = file_->observer;
+  }
+  if (observer) observer(key);
+}
 
 bool UserDefault::hasKey(const char* key) { return file_->store.contains(key); }
 

@@ -1,6 +1,7 @@
 // user_default.h: the key-value store (one SQLite file in the writable folder).
 // Holds: UserDefault — typed get with a default and set for bool, int, float, double and
 //        string. Every write is durable at once; safe to call from several threads.
+//        An optional write observer is told the key after each successful set.
 //        A corrupt or unreadable file is set aside as "<file>.corrupt-<n>" and replaced by
 //        an empty store (one log line); the game goes on with the defaults.
 // Reading a key as another type than it was written as:
@@ -13,6 +14,7 @@
 //   Anything that cannot be read as the asked type gives the default.
 // Depends on: SQLite (in the .cpp only).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -41,11 +43,18 @@ class UserDefault {
   void deleteValueForKey(const char* key);
   const std::string& getPath() const;
 
+  // Called with the key after each set that reached the store (not for deletes or failed
+  // writes), on the thread that wrote, outside the store's lock; an empty function
+  // removes it. Meant for tests and tools that follow the writes in their order.
+  using WriteObserver = std::function<void(const std::string& key)>;
+  void setWriteObserver(WriteObserver observer);
+
  private:
   explicit UserDefault(const std::string& databasePath);
   ~UserDefault();
   struct File;
   std::unique_ptr<File> file_;
+  void written(const char* key, bool stored);
 };
 
 }  // namespace stage
