@@ -1,5 +1,6 @@
 // game_application_test.cpp: the start-up steps and their order, the native start, the
-// policy screen's hand-over, and the frame loop around the background.
+// policy screen's defaults in their order and its hand-over, and the frame loop around
+// the background.
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,16 @@ namespace {
 
 class GameApplicationTest : public GameWorld {
  protected:
+  // Every set on the shared store from now on, as "key=value" (the value read as text).
+  std::vector<std::string>& recordWrites() {
+    stage::UserDefault* store = stage::UserDefault::getInstance();
+    store->setWriteObserver([this, store](const std::string& key) {
+      writes.push_back(key + "=" + store->getStringForKey(key.c_str(), "?"));
+    });
+    return writes;
+  }
+  std::vector<std::string> writes;
+
   void launch() {
     stage::FileUtils::getInstance()->setSearchPaths({});
     ASSERT_TRUE(app.applicationDidFinishLaunching());
@@ -73,6 +84,29 @@ TEST_F(GameApplicationTest, EveryStartResetsTheDefaultsAndTheInterstitialMarker)
   EXPECT_TRUE(settings::soundState.get());
   EXPECT_FALSE(settings::scaleY.get());
   EXPECT_EQ(settings::useCase.get(), 2);
+}
+
+// The ten start-up defaults, as the policy screen writes them.
+const std::vector<std::string> kStartupDefaults = {"scaleY=0",     "adData=0",      "soundState=1", "effectState=1",
+                                                   "firstStart=1", "touchState=1",  "bannerAllowed=0", "useCase=2",
+                                                   "load=5",       "show=1"};
+
+TEST_F(GameApplicationTest, PolicyWritesTheStartupDefaultsInTheirOrder) {
+  recordWrites();
+  ASSERT_NE(Policy::createScene(), nullptr);
+  std::vector<std::string> expected = {"touchState=1"};  // every screen's construction
+  expected.insert(expected.end(), kStartupDefaults.begin(), kStartupDefaults.end());
+  EXPECT_EQ(writes, expected);
+}
+
+TEST_F(GameApplicationTest, TheInterstitialMarkerIsWrittenAfterThePolicyScreenIsBuilt) {
+  recordWrites();
+  launch();
+  ASSERT_GE(writes.size(), kStartupDefaults.size() + 1);
+  const std::vector<std::string> tail(writes.end() - kStartupDefaults.size() - 1, writes.end());
+  std::vector<std::string> expected = kStartupDefaults;
+  expected.push_back("isAdLoaded=0");
+  EXPECT_EQ(tail, expected) << "launching writes nothing between the defaults and the marker, nor after it";
 }
 
 TEST_F(GameApplicationTest, PolicyHandsOverFourTenthsAfterEntering) {
