@@ -1,7 +1,9 @@
 // timeline_test.cpp: timelines from scene files — timing at 60 frames per second, once and
-// looping plays, resting on a frame, curves and steps, skipped tracks, independence, and
-// running through the director like the game does.
+// looping plays, resting on a frame, curves and steps, image keys set again after the game
+// changed the image, skipped tracks, independence, and running through the director like
+// the game does.
 #include <cmath>
+#include <ostream>
 
 #include "asset_fixture.h"
 #include "stage/director.h"
@@ -132,6 +134,36 @@ TEST_F(TimelineTest, GoingToAFrameSetsEveryTrackedPropertyAndPauses) {
   EXPECT_TRUE(lamp->isVisible());
   EXPECT_EQ(lamp->getLocalZOrder(), 5);
 }
+
+// The game changes the lamp's image after the timeline set it; what the timeline does next.
+struct ImageChangeCase {
+  const char* what;
+  void (*then)(Timeline* timeline);
+  int widthAfter;  // a.png is 10 wide, b.png 20, the game's own c.png 30
+};
+
+void PrintTo(const ImageChangeCase& c, std::ostream* os) { *os << c.what; }
+
+class ImageKeysAfterAGameChange : public TimelineTest, public ::testing::WithParamInterface<ImageChangeCase> {};
+
+TEST_P(ImageKeysAfterAGameChange, AreSetAgainOnlyByAReplayARoundOrAGoTo) {
+  writeImage("c.png", 30, 30);
+  timeline->startWithTarget(root);
+  timeline->play("wave", true);  // frames 60..120 all hold the image key at 30: b.png
+  ASSERT_EQ(lamp->getTexture()->getPixelsWide(), 20);
+  lamp->setTexture("c.png");
+  GetParam().then(timeline);
+  EXPECT_EQ(lamp->getTexture()->getPixelsWide(), GetParam().widthAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImageKeysAfterAGameChange,
+    ::testing::Values(
+        ImageChangeCase{"playing on", [](Timeline* t) { t->step(0.5f); }, 30},
+        ImageChangeCase{"a loop's new round", [](Timeline* t) { t->step(1.25f); }, 20},
+        ImageChangeCase{"replayed", [](Timeline* t) { t->play("wave", true); }, 20},
+        ImageChangeCase{"another animation", [](Timeline* t) { t->play("intro", false); }, 10},
+        ImageChangeCase{"go to the same key's frame", [](Timeline* t) { t->gotoFrameAndPause(90); }, 20}));
 
 TEST_F(TimelineTest, CurvesShapeTheMotionBetweenKeys) {
   writeFile("curves.csb", R"({ "nodes": [ { "name": "n", "type": "node" } ], "timeline": { "tracks": [

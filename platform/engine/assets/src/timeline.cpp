@@ -1,6 +1,8 @@
 // timeline.cpp: playing a scene file's timeline on a node tree.
 // Holds: track binding by child-name path, key evaluation (curves between keys, steps for
-//        visible, image and z), and the play / loop / rest state of the Timeline action.
+//        visible, image and z; an image key is set when reached, and again by a play, a
+//        loop's new round or a go-to-frame), and the play / loop / rest state of the
+//        Timeline action.
 // Depends on: stage/timeline.h, stage/sprite.h, stage/action.h (easeValue).
 #include "stage/timeline.h"
 
@@ -79,6 +81,7 @@ void Timeline::play(const std::string& name, bool loop) {
   playing_ = true;
   paused_ = false;
   hasFrame_ = true;
+  forgetAppliedSteps();
   applyFrame();
 }
 
@@ -87,6 +90,7 @@ void Timeline::gotoFrameAndPause(int frame) {
   playing_ = false;
   paused_ = true;
   hasFrame_ = true;
+  forgetAppliedSteps();
   applyFrame();
 }
 
@@ -107,6 +111,7 @@ float Timeline::step(float dt) {
     if (loop_ && length > 0) {
       frame_ = start_ + std::fmod(frame_ - start_, length);
       if (frame_ + kFrameSlack >= end_) frame_ = start_;
+      forgetAppliedSteps();  // a new round passes its keys again
     } else {
       frame_ = end_;
       playing_ = false;  // a finished once-play rests on its last frame
@@ -122,6 +127,12 @@ void Timeline::stop() {
 }
 
 Action* Timeline::clone() const { return Timeline::create(data_); }
+
+// Image keys are set when a track reaches them, not on every tick (the game may change a
+// sprite's image meanwhile). Forgetting what was applied makes the next frame set them.
+void Timeline::forgetAppliedSteps() {
+  for (BoundTrack& bound : bound_) bound.lastStep = -1;
+}
 
 void Timeline::applyFrame() {
   for (BoundTrack& bound : bound_) {

@@ -80,9 +80,10 @@ class Timeline : public Action {
   struct BoundTrack {
     const TimelineTrack* track;
     WeakRef<Node> node;
-    int lastStep = -1;  // key index last applied by a stepwise track
+    int lastStep = -1;  // key index an image track last set; -1 = set the next one
   };
   const TimelineRange* findRange(const std::string& name) const;
+  void forgetAppliedSteps();
   void applyFrame();
   void apply(BoundTrack& bound, Node* node) const;
 
