@@ -1,7 +1,8 @@
 // settings_keys.h: every key the game keeps in the key-value store, in one place.
-// Holds: Setting<T> (a key with its type and the default passed on every read) and
-//        Marker<T> (a key the game writes but never reads, so it has no default), the
-//        constants for all keys, named exactly as the keys are spelled in the store
+// Holds: Setting<T> (a key with its type and the default passed on every read; getOr
+//        reads with a default of the caller's own) and Marker<T> (a key the game writes
+//        but never reads, so it has no default), the constants for all keys, named
+//        exactly as the keys are spelled in the store
 //        ("laodingImages", "rulesMetaResponce" ... are spelled that way on purpose),
 //        and writeStartupDefaults(), the per-start reset in its fixed order.
 // Reads and writes go only through stage::UserDefault; pass a store to use one other
@@ -21,6 +22,7 @@ inline stage::UserDefault* storeOr(stage::UserDefault* store) {
 inline bool read(stage::UserDefault* s, const char* k, bool d) { return s->getBoolForKey(k, d); }
 inline int read(stage::UserDefault* s, const char* k, int d) { return s->getIntegerForKey(k, d); }
 inline std::string read(stage::UserDefault* s, const char* k, const char* d) { return s->getStringForKey(k, d); }
+inline std::string read(stage::UserDefault* s, const char* k, const std::string& d) { return s->getStringForKey(k, d); }
 inline void write(stage::UserDefault* s, const char* k, bool v) { s->setBoolForKey(k, v); }
 inline void write(stage::UserDefault* s, const char* k, int v) { s->setIntegerForKey(k, v); }
 inline void write(stage::UserDefault* s, const char* k, const std::string& v) { s->setStringForKey(k, v); }
@@ -39,6 +41,12 @@ struct Setting {
 
   Value get(stage::UserDefault* store = nullptr) const {
     return detail::read(detail::storeOr(store), name, fallback);
+  }
+  // A read with a default of the caller's own, for a rule that defaults to something
+  // other than the key's usual value (the popup reads "HandPointerPosition" with its
+  // scene number).
+  Value getOr(const Value& callersFallback, stage::UserDefault* store = nullptr) const {
+    return detail::read(detail::storeOr(store), name, callersFallback);
   }
   void set(const Value& value, stage::UserDefault* store = nullptr) const {
     detail::write(detail::storeOr(store), name, value);

@@ -17,7 +17,6 @@
 #include "stage/particles.h"
 #include "stage/scene_file.h"
 #include "stage/sprite.h"
-#include "stage/user_default.h"
 
 namespace {
 
@@ -168,7 +167,7 @@ void LevelUp::onNext() {
 
 // The stored "HandPointerPosition", this popup's scene number when nothing is stored.
 int LevelUp::storedHandPointer() const {
-  return stage::UserDefault::getInstance()->getIntegerForKey(settings::HandPointerPosition.name, sceneNumber_);
+  return settings::HandPointerPosition.getOr(sceneNumber_);
 }
 
 // Stop and start again through the sound service, so neither happens while music is off.

@@ -86,6 +86,19 @@ TEST_F(SettingsKeysTest, ValuesWrittenByNameAreReadBackByTheConstants) {
   EXPECT_TRUE(store->getBoolForKey("isAdShowing", false));
 }
 
+TEST_F(SettingsKeysTest, AReadWithTheCallersFallbackGivesItOnlyWhenNothingIsStored) {
+  EXPECT_EQ(settings::HandPointerPosition.getOr(10), 10);
+  EXPECT_TRUE(settings::scaleY.getOr(true));
+  EXPECT_EQ(settings::exitImagePath.getOr("none"), "none");
+
+  settings::HandPointerPosition.set(0);
+  settings::scaleY.set(false);
+  settings::exitImagePath.set("/tmp/exit.png");
+  EXPECT_EQ(settings::HandPointerPosition.getOr(10), 0);
+  EXPECT_FALSE(settings::scaleY.getOr(true));
+  EXPECT_EQ(settings::exitImagePath.getOr("none"), "/tmp/exit.png");
+}
+
 TEST_F(SettingsKeysTest, StartupDefaultsOverwriteWhateverThePreviousRunLeft) {
   stage::UserDefault* store = stage::UserDefault::getInstance();
   store->setBoolForKey("scaleY", true);
