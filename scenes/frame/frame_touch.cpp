@@ -63,7 +63,8 @@ bool MiniGameFrame::leaveToNextScene() {
 // The steps home and next share: scene touch off (scene-file frame), the listeners removed
 // (the dress-up frame first, the others after the click sound), actions and effects stopped,
 // the click sound, the fade. The next scene is built last, so the listeners its set-up
-// registers are not among those removed.
+// registers are not among those removed. The dress-up frame hands over with runScene, the
+// others with runWithInterScene: the same fade under the two names the scenes use.
 void MiniGameFrame::handOver(const std::function<stage::Scene*()>& buildNext) {
   const FrameVariant frame = row().frame;
   if (frame == FrameVariant::SceneFile) disableSceneTouch();
@@ -72,7 +73,11 @@ void MiniGameFrame::handOver(const std::function<stage::Scene*()>& buildNext) {
   stopAllEffect();
   playEffect(kSelectionSound, false);
   if (frame != FrameVariant::DressUp) removeAllListeners();
-  runWithInterScene(buildNext());
+  stage::Scene* next = buildNext();
+  if (frame == FrameVariant::DressUp)
+    runScene(next);
+  else
+    runWithInterScene(next);
 }
 
 void MiniGameFrame::moveSparkle(const stage::Vec2& point) {
