@@ -38,6 +38,29 @@ TEST_F(Driver, FindsByNameAndPathPreferringWhatIsDrawnOnTop) {
   EXPECT_EQ(driver->find(""), nullptr);
 }
 
+TEST_F(Driver, SameNamedSiblingsDeeperInAPathAlsoYieldTheTopmost) {
+  Scene* scene = runScene();
+  auto named = [](const char* name, Node* parent, int z = 0) {
+    Node* n = Node::create();
+    n->setName(name);
+    parent->addChild(n, z);
+    return n;
+  };
+  Node* girl = named("girl", scene);
+  Node* armFirst = named("arm", girl);
+  Node* armOnTop = named("arm", girl);  // same z, later: drawn over the first
+  Node* handFirst = named("hand", armFirst);
+  Node* handOnTop = named("hand", armOnTop);
+  EXPECT_EQ(driver->find("girl/arm"), armOnTop);
+  EXPECT_EQ(driver->find("girl/arm/hand"), handOnTop);
+  armFirst->setLocalZOrder(2);
+  EXPECT_EQ(driver->find("girl/arm"), armFirst);
+  EXPECT_EQ(driver->find("girl/arm/hand"), handFirst);
+  // Only the lower sibling has the rest of the path: it is still found.
+  Node* ring = named("ring", handOnTop);
+  EXPECT_EQ(driver->find("girl/arm/hand/ring"), ring);
+}
+
 TEST_F(Driver, TapByNameTouchesTheNodeCentre) {
   Scene* scene = runScene();
   Node* button = Node::create();

@@ -1,6 +1,7 @@
 // headless.cpp: the windowless driver.
-// Holds: Headless — set-up, virtual-time frames, node lookup in draw order and input
-//        injected through GLView and the event dispatcher.
+// Holds: Headless — set-up, virtual-time frames, node lookup (of every node a name or
+//        path reaches, the topmost drawn) and input injected through GLView and the
+//        event dispatcher.
 // Depends on: headless.h, the core.
 #include "stage/headless.h"
 
@@ -76,13 +77,21 @@ Node* Headless::find(const std::string& nameOrPath) const {
     if (a->getGlobalZOrder() != b->getGlobalZOrder()) return a->getGlobalZOrder() > b->getGlobalZOrder();
     return drawIndex[a] > drawIndex[b];
   };
-  Node* best = nullptr;
-  for (Node* start : all) {
-    if (start->getName() != parts[0]) continue;
-    Node* found = start;
-    for (size_t p = 1; found && p < parts.size(); ++p) found = found->getChildByName(parts[p]);
-    if (found && (!best || onTop(found, best))) best = found;
+  // Every node the path reaches: any node named by the first element, then at each
+  // further element every child of that name (same-named siblings included).
+  std::vector<Node*> matches;
+  for (Node* node : all)
+    if (node->getName() == parts[0]) matches.push_back(node);
+  for (size_t p = 1; p < parts.size() && !matches.empty(); ++p) {
+    std::vector<Node*> children;
+    for (Node* match : matches)
+      for (Node* child : match->getChildren())
+        if (child->getName() == parts[p]) children.push_back(child);
+    matches = std::move(children);
   }
+  Node* best = nullptr;
+  for (Node* match : matches)
+    if (!best || onTop(match, best)) best = match;
   return best;
 }
 

@@ -28,8 +28,9 @@ class Headless {
 
   // --- finding ---------------------------------------------------------------------------
   // "name" matches any node of the running scene; "a/b/c" a node named "a" anywhere,
-  // then its child "b", then that one's child "c". Among several matches the one drawn
-  // on top wins. Null when nothing matches.
+  // then a child of it named "b", then a child of that one named "c" (same-named
+  // siblings are all tried). Among several matches the one drawn on top wins. Null when
+  // nothing matches.
   Node* find(const std::string& nameOrPath) const;
   // The node's content centre in design space.
   static Vec2 centreOf(const Node* node);
