@@ -462,6 +462,24 @@ TEST_F(FrameTest, CameraHidesItsUiAndAFailedCaptureGivesItBack) {
   EXPECT_TRUE(Animations::isSceneTouchEnable());
 }
 
+TEST_F(FrameTest, InSceneFormGivesBackTheUiTheCameraHidOnSuccess) {
+  FrameProbe* frame = startProbe(Probe::LikeScene3);
+  advance(3.2f);
+  const std::string photo = stage::FileUtils::getInstance()->getWritablePath() + MiniGameFrame::kPhotoFile;
+  ASSERT_TRUE(stage::writePng(photo, 960, 640, std::vector<uint8_t>(960 * 640 * 4, 200)));
+  tap(stage::Headless::centreOf(frame->getCamera()));
+  ASSERT_FALSE(frame->getHomeButton()->isVisible());
+  ASSERT_TRUE(frame->getPhotoFrame()->isVisible());
+
+  frame->onScreenShot(true, photo);  // before the headless capture reports its own result
+  EXPECT_TRUE(frame->getHomeButton()->isVisible());
+  EXPECT_TRUE(frame->getCamera()->isVisible());
+  EXPECT_TRUE(frame->getSoundMenu()->isVisible());
+  EXPECT_TRUE(frame->getTouchSparkle()->isVisible());
+  EXPECT_FALSE(frame->getPhotoFrame()->isVisible());
+  EXPECT_TRUE(Animations::isSceneTouchEnable());
+}
+
 TEST_F(FrameTest, InSceneFormFliesThePhotoOffTheBottomEdge) {
   FrameProbe* frame = startProbe(Probe::LikeScene3);
   advance(3.2f);
