@@ -11,14 +11,8 @@
 namespace stage::test {
 namespace {
 
-class ActionTiming : public EngineTest {
+class ActionTiming : public NodeOnStageTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    scene = runScene();
-    node = Node::create();
-    scene->addChild(node);
-  }
   // Frames stepped until `fired` turns true (0 when it never does within `limit`).
   unsigned framesUntil(const bool& fired, unsigned limit = 2000) {
     for (unsigned f = 1; f <= limit; ++f) {
@@ -27,8 +21,6 @@ class ActionTiming : public EngineTest {
     }
     return 0;
   }
-  Scene* scene = nullptr;
-  Node* node = nullptr;
 };
 
 struct DelayChain {

@@ -43,17 +43,7 @@ INSTANTIATE_TEST_SUITE_P(Points, EaseShapes,
                                            CurvePoint{Ease::BounceOut, 1 / 2.75f, 1.0f},
                                            CurvePoint{Ease::QuadOut, 0.5f, 0.75f}));
 
-class EaseActions : public EngineTest {
- protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    scene = runScene();
-    node = Node::create();
-    scene->addChild(node);
-  }
-  Scene* scene = nullptr;
-  Node* node = nullptr;
-};
+using EaseActions = NodeOnStageTest;
 
 TEST_F(EaseActions, EaseOverASequenceEasesTheWholeSequence) {
   // Cubic in over [move 60 in 0.5 s; move 60 in 0.5 s]: at half time only 1/8 of the way.

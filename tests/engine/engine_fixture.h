@@ -34,6 +34,19 @@ class EngineTest : public ::testing::Test {
   std::unique_ptr<Headless> driver;
 };
 
+// A running scene with one plain node on it, for tests of what runs on a node.
+class NodeOnStageTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    scene = runScene();
+    node = Node::create();
+    scene->addChild(node);
+  }
+  Scene* scene = nullptr;
+  Node* node = nullptr;
+};
+
 // Collects log lines while alive.
 class LogRecorder {
  public:

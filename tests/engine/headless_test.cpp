@@ -17,14 +17,16 @@ TEST_F(Driver, AdvanceRoundsToTheNearestWholeFrame) {
   EXPECT_NEAR(driver->elapsed(), 241 / 30.0, 1e-9);
 }
 
+// A plain node called `name`, added to `parent` at local z `z`.
+Node* named(const char* name, Node* parent, int z = 0) {
+  Node* n = Node::create();
+  n->setName(name);
+  parent->addChild(n, z);
+  return n;
+}
+
 TEST_F(Driver, FindsByNameAndPathPreferringWhatIsDrawnOnTop) {
   Scene* scene = runScene();
-  auto named = [](const char* name, Node* parent, int z = 0) {
-    Node* n = Node::create();
-    n->setName(name);
-    parent->addChild(n, z);
-    return n;
-  };
   Node* girlBack = named("girl", scene, 0);
   Node* girlFront = named("girl", scene, 1);
   Node* dirtBack = named("dirt", named("faceBone", named("centreBone", girlBack)));
@@ -40,12 +42,6 @@ TEST_F(Driver, FindsByNameAndPathPreferringWhatIsDrawnOnTop) {
 
 TEST_F(Driver, SameNamedSiblingsDeeperInAPathAlsoYieldTheTopmost) {
   Scene* scene = runScene();
-  auto named = [](const char* name, Node* parent, int z = 0) {
-    Node* n = Node::create();
-    n->setName(name);
-    parent->addChild(n, z);
-    return n;
-  };
   Node* girl = named("girl", scene);
   Node* armFirst = named("arm", girl);
   Node* armOnTop = named("arm", girl);  // same z, later: drawn over the first

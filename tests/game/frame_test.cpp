@@ -60,6 +60,16 @@ class FrameProbe : public MiniGameFrame {
 // The scenes the tests run: mini-game 1 itself, and the probe on the frame of a row.
 enum class Probe { GetUp, LikeScene3, LikeScene7, LikeScene10, CodeBuilt, DressUp };
 
+// The camera's UI (home, camera, sound button, sparkle) shown and the photo frame hidden,
+// or the other way round while a photo is being taken.
+void expectPhotoUi(FrameProbe* frame, bool shown) {
+  EXPECT_EQ(frame->getHomeButton()->isVisible(), shown);
+  EXPECT_EQ(frame->getCamera()->isVisible(), shown);
+  EXPECT_EQ(frame->getSoundMenu()->isVisible(), shown);
+  EXPECT_EQ(frame->getTouchSparkle()->isVisible(), shown);
+  EXPECT_EQ(frame->getPhotoFrame()->isVisible(), !shown);
+}
+
 class FrameTest : public GameWorld {
  protected:
   void SetUp() override {
@@ -446,19 +456,11 @@ TEST_F(FrameTest, CameraHidesItsUiAndAFailedCaptureGivesItBack) {
   clearRecords();
 
   tap(stage::Headless::centreOf(frame->getCamera()));
-  EXPECT_FALSE(frame->getHomeButton()->isVisible());
-  EXPECT_FALSE(frame->getCamera()->isVisible());
-  EXPECT_FALSE(frame->getSoundMenu()->isVisible());
-  EXPECT_FALSE(frame->getTouchSparkle()->isVisible());
-  EXPECT_TRUE(frame->getPhotoFrame()->isVisible());
+  expectPhotoUi(frame, /*shown=*/false);
   EXPECT_TRUE(played(MiniGameFrame::kCameraSound));
 
   frames(2);  // no renderer here: the capture reports failure on the next frame
-  EXPECT_TRUE(frame->getHomeButton()->isVisible());
-  EXPECT_TRUE(frame->getCamera()->isVisible());
-  EXPECT_TRUE(frame->getSoundMenu()->isVisible());
-  EXPECT_TRUE(frame->getTouchSparkle()->isVisible());
-  EXPECT_FALSE(frame->getPhotoFrame()->isVisible());
+  expectPhotoUi(frame, /*shown=*/true);
   EXPECT_TRUE(Animations::isSceneTouchEnable());
 }
 
@@ -472,11 +474,7 @@ TEST_F(FrameTest, InSceneFormGivesBackTheUiTheCameraHidOnSuccess) {
   ASSERT_TRUE(frame->getPhotoFrame()->isVisible());
 
   frame->onScreenShot(true, photo);  // before the headless capture reports its own result
-  EXPECT_TRUE(frame->getHomeButton()->isVisible());
-  EXPECT_TRUE(frame->getCamera()->isVisible());
-  EXPECT_TRUE(frame->getSoundMenu()->isVisible());
-  EXPECT_TRUE(frame->getTouchSparkle()->isVisible());
-  EXPECT_FALSE(frame->getPhotoFrame()->isVisible());
+  expectPhotoUi(frame, /*shown=*/true);
   EXPECT_TRUE(Animations::isSceneTouchEnable());
 }
 
