@@ -94,8 +94,14 @@ void GLContext::makeCurrent() {
   render::setLiveContextGeneration(generation_);
 }
 
+// Off screen there is no swap to end the frame, so the driver would keep queuing every
+// frame's commands; a finish ends it as a real swap would and keeps memory flat.
 void GLContext::swap() {
-  if (!offscreen_) SDL_GL_SwapWindow(window_);
+  if (offscreen_) {
+    glFinish();
+    return;
+  }
+  SDL_GL_SwapWindow(window_);
 }
 
 }  // namespace stage
