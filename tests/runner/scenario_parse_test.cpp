@@ -54,6 +54,7 @@ TEST(ScenarioParse, EachCommandBecomesItsStep) {
       {"expect no message loadAdMobInterstitial", Op::ExpectMessage, true, "loadAdMobInterstitial", "", 0, 0, 0, 0},
       {"expect url market://details?id=a.b#c", Op::ExpectUrl, false, "market://details?id=a.b#c", "", 0, 0, 0, 0},
       {"expect no url market://x", Op::ExpectUrl, true, "market://x", "", 0, 0, 0, 0},
+      {"expect image girl/body dressup/item_0/3/0.png", Op::ExpectImage, false, "girl/body", "dressup/item_0/3/0.png", 0, 0, 0, 0},
       {"screenshot shots/end.png", Op::Screenshot, false, "shots/end.png", "", 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
@@ -68,6 +69,27 @@ TEST(ScenarioParse, EachCommandBecomesItsStep) {
     EXPECT_DOUBLE_EQ(s.seconds, c.seconds);
     EXPECT_EQ(s.count, c.count);
     EXPECT_EQ(s.line, 2);
+  }
+}
+
+TEST(ScenarioParse, ExpectFileTakesAnOptionalPixelSize) {
+  struct Case {
+    const char* line;
+    std::string name;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"expect file GalleryImageName.png", "GalleryImageName.png", 0, 0},
+      {"expect file GalleryImageName.png 960x640", "GalleryImageName.png", 960, 640},
+      {"expect file \"a b/c.png\" 1x2", "a b/c.png", 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Step s = only(c.line);
+    EXPECT_EQ(s.op, Op::ExpectFile);
+    EXPECT_EQ(s.name, c.name);
+    EXPECT_EQ(s.width, c.width);
+    EXPECT_EQ(s.height, c.height);
   }
 }
 
@@ -157,6 +179,14 @@ TEST(ScenarioParse, MalformedLinesAreReportedWithFileAndLine) {
       {"expect opacity dust 256", "opacity must be a whole number from 0 to 255: '256'"},
       {"expect position hand 1", "expected: expect position NAME X Y"},
       {"screenshot", "expected: screenshot FILE"},
+      {"expect image girl", "expected: expect image NAME FILE"},
+      {"expect no image girl a.png", "'expect image' has no 'no' form"},
+      {"expect file", "expected: expect file NAME [WxH]"},
+      {"expect file a.png 960x640 x", "expected: expect file NAME [WxH]"},
+      {"expect file a.png 960", "WxH must be a size in pixels such as 960x640: '960'"},
+      {"expect file a.png 0x640", "WxH must be a size in pixels such as 960x640: '0x640'"},
+      {"expect file a.png 960x+640", "WxH must be a size in pixels such as 960x640: '960x+640'"},
+      {"expect file a.png x640", "WxH must be a size in pixels such as 960x640: 'x640'"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);

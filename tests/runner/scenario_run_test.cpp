@@ -167,6 +167,10 @@ TEST(ScenarioRun, FailingStepPrintsFileLineExpectedAndFoundAndStops) {
       {"frames 1\ntap nowhere\n", "demo.scn:2: tap: no node 'nowhere' in the running scene (kestrawin::(anonymous namespace)::DemoLayer)"},
       {"frames 1\nrelease\n", "demo.scn:2: release: no touch is down"},
       {"frames 1\npress sun\npress sun\n", "demo.scn:3: press: a touch is already down (release it first)"},
+      {"frames 1\nexpect image table/lamp scenes/demo/lampOff.png\n", "demo.scn:2: expect image: expected image scenes/demo/lampOff.png, found image scenes/demo/lampOn.png"},
+      {"frames 1\nexpect image table scenes/demo/lampOn.png\n", "demo.scn:2: expect image: 'table' is not a sprite"},
+      {"frames 1\nexpect image table/lamp scenes/demo/none.png\n", "demo.scn:2: expect image: no image 'scenes/demo/none.png' in the asset package"},
+      {"frames 1\nexpect file GalleryImageName.png\n", "demo.scn:2: expect file: expected file GalleryImageName.png, found no such file in the writable folder"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -175,6 +179,50 @@ TEST(ScenarioRun, FailingStepPrintsFileLineExpectedAndFoundAndStops) {
     EXPECT_EQ(o.err, std::string(c.message) + "\n");
     EXPECT_EQ(o.out.find("passed"), std::string::npos);
   }
+}
+
+TEST(ScenarioRun, ExpectImageFollowsTheSpriteAsCodeAndTimelineSwapIt) {
+  // The lamp starts on; the box switches it off; the idle timeline blinks it from frame 60
+  // (on, 1 s) to frame 90 (off, 1.5 s).
+  Outcome o = runText(R"(frames 1
+expect image table/lamp scenes/demo/lampOn.png
+tap table/box
+expect image table/lamp scenes/demo/lampOff.png
+wait 1.1
+expect image table/lamp scenes/demo/lampOn.png
+wait 0.5
+expect image table/lamp scenes/demo/lampOff.png
+)");
+  EXPECT_EQ(o.code, kPassed) << o.err;
+}
+
+TEST(ScenarioRun, ExpectFileLooksInTheWritableFolderAndReadsThePngSize) {
+  RunnerOptions options;
+  options.dataDir = scratch("files").string();
+  fs::create_directories(fs::path(options.dataDir) / "photos");
+  ASSERT_TRUE(stage::writePng(options.dataDir + "/photos/small.png", 4, 2, std::vector<uint8_t>(4 * 2 * 4, 200)));
+  std::ofstream(options.dataDir + "/notes.png") << "not a picture";
+  struct Case {
+    const char* check;
+    const char* error;  // "" when it holds
+  };
+  const Case cases[] = {
+      {"expect file photos/small.png", ""},
+      {"expect file photos/small.png 4x2", ""},
+      {"expect file notes.png", ""},
+      {"expect file photos/small.png 2x4", "demo.scn:2: expect file: expected photos/small.png as a 2x4 PNG, found a 4x2 PNG"},
+      {"expect file notes.png 4x2", "demo.scn:2: expect file: expected notes.png as a 4x2 PNG, found a file that is not a readable PNG"},
+      {"expect file photos", "demo.scn:2: expect file: expected file photos, found no such file in the writable folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.check);
+    Outcome o = runText(std::string("frames 1\n") + c.check + "\n", options);
+    EXPECT_EQ(o.code, *c.error ? kFailed : kPassed) << o.err;
+    if (*c.error) {
+      EXPECT_NE(o.err.find(c.error), std::string::npos) << o.err;
+    }
+  }
+  fs::remove_all(options.dataDir);
 }
 
 TEST(ScenarioRun, MalformedScriptRunsNothing) {

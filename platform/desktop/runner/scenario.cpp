@@ -93,6 +93,17 @@ std::optional<SettingValue> toSetting(const Token& t) {
   return v;
 }
 
+// "960x640" as two whole numbers above 0.
+bool readSize(const std::string& s, int& width, int& height) {
+  size_t x = s.find('x');
+  if (x == std::string::npos) return false;
+  auto w = toInteger(s.substr(0, x)), h = toInteger(s.substr(x + 1));
+  if (!w || !h || *w < 1 || *h < 1 || s[0] == '+' || s[x + 1] == '+') return false;
+  width = *w;
+  height = *h;
+  return true;
+}
+
 // What a command's arguments look like, so one table drives parsing and messages.
 enum class Args {
   None,          // back, release
@@ -107,6 +118,8 @@ enum class Args {
   Word,          // expect scene / sound / music / message / url, screenshot
   NodeOpacity,   // NAME VALUE
   NodePosition,  // NAME X Y
+  NodeImage,     // NAME FILE
+  File,          // NAME [WxH]
 };
 
 struct Syntax {
@@ -142,6 +155,8 @@ const std::map<std::string, Syntax>& commands() {
       {"expect music", {Op::ExpectMusic, Args::Word, "expect music PATH"}},
       {"expect message", {Op::ExpectMessage, Args::Word, "expect message NAME"}},
       {"expect url", {Op::ExpectUrl, Args::Word, "expect url URL"}},
+      {"expect image", {Op::ExpectImage, Args::NodeImage, "expect image NAME FILE"}},
+      {"expect file", {Op::ExpectFile, Args::File, "expect file NAME [WxH]"}},
   };
   return table;
 }
@@ -221,6 +236,18 @@ std::string readArgs(const Syntax& syntax, const std::vector<Token>& a, Step& st
       step.name = a[0].text;
       step.x = *x;
       step.y = *y;
+      return "";
+    }
+    case Args::NodeImage:
+      if (!count(2, 2) || a[0].text.empty() || a[1].text.empty()) return usage();
+      step.name = a[0].text;
+      step.target = a[1].text;
+      return "";
+    case Args::File: {
+      if (!count(1, 2) || a[0].text.empty()) return usage();
+      step.name = a[0].text;
+      if (a.size() == 2 && !readSize(a[1].text, step.width, step.height))
+        return "WxH must be a size in pixels such as 960x640: '" + a[1].text + "'";
       return "";
     }
   }

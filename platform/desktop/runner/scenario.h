@@ -26,6 +26,7 @@ enum class Op {
   Back, Host, Set,                               // back key, incoming host call, stored setting
   ExpectScene, ExpectSetting, ExpectVisible, ExpectHidden, ExpectOpacity, ExpectPosition,
   ExpectSound, ExpectMusic, ExpectMessage, ExpectUrl,  // effects since the last check of the kind
+  ExpectImage, ExpectFile,                       // a sprite's image; a file in the writable folder
   Screenshot,
 };
 
@@ -34,11 +35,12 @@ struct Step {
   int line = 0;
   bool negated = false;    // expect no sound / music / message / url
   std::string name;        // node path, class, key, sound path, message name, URL, file
-  std::string target;      // drag / rub target node
+  std::string target;      // drag / rub target node; expect image's file
   std::string json;        // host
   double x = 0, y = 0;     // design points; position expectations
   double seconds = 0;      // wait
   int count = 0;           // frames, drag steps, rub moves, opacity
+  int width = 0, height = 0;  // expect file's PNG size in pixels; 0 when not given
   SettingValue value;      // set, expect setting
 };
 

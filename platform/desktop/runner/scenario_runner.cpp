@@ -3,7 +3,7 @@
 // drawn by the GL renderer. Touches are dispatched at once (no frame passes between the
 // events of a tap, drag or rub); time passes only with `wait` and `frames`.
 // Depends on: scenario_runner.h, node_lookup.h, observations.h, ../game_host.h,
-//        stage core, stage/image.h, stage/file_utils.h, stage/user_default.h,
+//        stage core (sprite), stage/image.h, stage/file_utils.h, stage/user_default.h,
 //        stage/audio.h, stage/host.h, bridge/ndk_helper.h.
 #include "scenario_runner.h"
 
@@ -25,6 +25,7 @@
 #include "stage/headless.h"
 #include "stage/host.h"
 #include "stage/image.h"
+#include "stage/sprite.h"
 #include "stage/user_default.h"
 
 namespace kestrawin::scenario {
@@ -79,6 +80,18 @@ struct DataFolder {
   }
 };
 
+bool sameFile(const std::string& a, const std::string& b) {
+  std::error_code ec;
+  return a == b || fs::equivalent(a, b, ec);
+}
+
+// A resolved asset path as the game names it: relative to the package root when inside it.
+std::string packageName(const std::string& full) {
+  const std::string& root = stage::FileUtils::getInstance()->getDefaultResourceRootPath();
+  if (!root.empty() && full.rfind(root, 0) == 0) return full.substr(root.size());
+  return full;
+}
+
 class Run {
  public:
   Run(const Scenario& scenario, const RunnerOptions& options, std::ostream& out, std::ostream& err)
@@ -102,6 +115,8 @@ class Run {
   int expectation(const Step& s);
   int touch(const Step& s);
   int screenshot(const Step& s);
+  int expectImage(const Step& s);
+  int expectFile(const Step& s);
 
   void frames(int n) {
     for (int i = 0; i < n && !ended(); ++i) host_->frameWith([this] { driver_->step(); });
@@ -305,6 +320,10 @@ int Run::expectation(const Step& s) {
       if (std::fabs(p.x - s.x) <= 0.5 && std::fabs(p.y - s.y) <= 0.5) return kPassed;
       return fail(s, "position " + point({float(s.x), float(s.y)}), "position " + point(p));
     }
+    case Op::ExpectImage:
+      return expectImage(s);
+    case Op::ExpectFile:
+      return expectFile(s);
     default:
       break;
   }
@@ -322,6 +341,33 @@ int Run::expectation(const Step& s) {
   if (happened != s.negated) return kPassed;
   std::string what = std::string(effectKindName(kind)) + " " + s.name;
   return fail(s, s.negated ? "no " + what : what, joined(window));
+}
+
+int Run::expectImage(const Step& s) {
+  stage::Node* n = node(s, s.name);
+  if (!n) return kFailed;
+  auto* sprite = dynamic_cast<stage::Sprite*>(n);
+  if (!sprite) return failed(s, "'" + s.name + "' is not a sprite");
+  std::string wanted = stage::FileUtils::getInstance()->fullPathForFilename(s.target);
+  if (wanted.empty()) return failed(s, "no image '" + s.target + "' in the asset package");
+  stage::Texture2D* texture = sprite->getTexture();
+  std::string shown = texture ? texture->getPath() : "";
+  if (!shown.empty() && sameFile(shown, wanted)) return kPassed;
+  std::string found = !texture ? "no image" : shown.empty() ? "an image made in memory" : "image " + packageName(shown);
+  return fail(s, "image " + s.target, found);
+}
+
+int Run::expectFile(const Step& s) {
+  fs::path path = fs::path(stage::FileUtils::getInstance()->getWritablePath()) / s.name;
+  std::error_code ec;
+  if (!fs::is_regular_file(path, ec)) return fail(s, "file " + s.name, "no such file in the writable folder");
+  if (s.width == 0) return kPassed;
+  auto size = [](int w, int h) { return std::to_string(w) + "x" + std::to_string(h); };
+  std::string expected = s.name + " as a " + size(s.width, s.height) + " PNG";
+  std::optional<stage::Image> image = stage::loadPng(path.string());
+  if (!image) return fail(s, expected, "a file that is not a readable PNG");
+  if (image->width == s.width && image->height == s.height) return kPassed;
+  return fail(s, expected, "a " + size(image->width, image->height) + " PNG");
 }
 
 int Run::screenshot(const Step& s) {
