@@ -1,5 +1,5 @@
 // frame_steps.cpp: what the steps of every mini-game share — completion, the star burst,
-// the random expression, and the links of step chains (sounds, timeline calls, flags).
+// the random expression, the hand pointer, and the links of step chains (sounds, timeline calls, flags).
 // Depends on: scenes/frame/mini_game_frame.h, stage_assets (timelines, particles).
 // Random expressions draw from lrand48, as every random choice of the game does.
 #include <cstdlib>
@@ -10,6 +10,13 @@
 #include "stage/timeline.h"
 
 void MiniGameFrame::restartStarBurst() { starBurst_->resetSystem(); }
+
+void MiniGameFrame::pointHandAt(stage::Vec2 at) {
+  hand_->setPosition(at);
+  hand_->setVisible(true);
+}
+
+void MiniGameFrame::hideHand() { hand_->setVisible(false); }
 
 void MiniGameFrame::completion() {
   playEffect(kCompletionSound, false);
@@ -59,6 +66,10 @@ StepChain::Call MiniGameFrame::pauseAt(stage::Timeline* timeline, int frame) {
 
 StepChain::Call MiniGameFrame::open(bool& flag) {
   return [&flag] { flag = true; };
+}
+
+StepChain::Call MiniGameFrame::pointHand(stage::Vec2 at) {
+  return [this, at] { pointHandAt(at); };
 }
 
 StepChain::Call MiniGameFrame::restart(stage::ParticleSystem* particles) {

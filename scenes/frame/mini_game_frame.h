@@ -145,6 +145,9 @@ class MiniGameFrame : public loadAd {
   static bool overlaps(const stage::Node* a, const stage::Node* b);
 
   void restartStarBurst();
+  // Shows the hand pointer at `at` in the layer's space (it keeps bobbing there), or hides it.
+  void pointHandAt(stage::Vec2 at);
+  void hideHand();
   // "sounds/completion.mp3" once and the star burst restarted.
   void completion();
   // "sounds/expressions/" + (lrand48() % 9) + ".mp3" once.
@@ -161,6 +164,7 @@ class MiniGameFrame : public loadAd {
   StepChain::Call loop(stage::Timeline* timeline, const char* animation);
   StepChain::Call pauseAt(stage::Timeline* timeline, int frame);
   StepChain::Call open(bool& flag);
+  StepChain::Call pointHand(stage::Vec2 at);
   StepChain::Call restart(stage::ParticleSystem* particles);
 
  private:
