@@ -56,6 +56,15 @@ stage::Node* findPath(stage::Node* root, const std::string& path) {
   return node;
 }
 
+// What a look-up gives for a missing name: `standIn`, named by the path, hidden, in `root`.
+template <class T>
+T* addStandIn(stage::Node* root, T* standIn, const std::string& path) {
+  standIn->setName(path);
+  standIn->setVisible(false);
+  root->addChild(standIn);
+  return standIn;
+}
+
 }  // namespace
 
 MiniGameFrame::~MiniGameFrame() = default;
@@ -211,11 +220,7 @@ void MiniGameFrame::createExitMenu() {
 stage::Node* MiniGameFrame::sceneNode(const std::string& path) {
   if (stage::Node* node = findPath(root_.get(), path)) return node;
   gameLog("%s: no node \"%s\"", row().sceneFile, path.c_str());
-  stage::Node* standIn = stage::Node::create();
-  standIn->setName(path);
-  standIn->setVisible(false);
-  root_->addChild(standIn);
-  return standIn;
+  return addStandIn(root_.get(), stage::Node::create(), path);
 }
 
 stage::ParticleSystem* MiniGameFrame::sceneParticles(const std::string& path) {
@@ -224,6 +229,12 @@ stage::ParticleSystem* MiniGameFrame::sceneParticles(const std::string& path) {
   stage::ParticleSystem* standIn = stage::ParticleSystem::createEmpty();
   root_->addChild(standIn);
   return standIn;
+}
+
+stage::Sprite* MiniGameFrame::sceneSprite(const std::string& path) {
+  if (auto* sprite = dynamic_cast<stage::Sprite*>(findPath(root_.get(), path))) return sprite;
+  gameLog("%s: no sprite \"%s\"", row().sceneFile, path.c_str());
+  return addStandIn(root_.get(), stage::Sprite::create(), path);
 }
 
 stage::Timeline* MiniGameFrame::runTimelineOn(stage::Node* node, const std::string& file) {

@@ -137,6 +137,9 @@ class MiniGameFrame : public loadAd {
   // node is logged once and replaced by an empty, hidden stand-in, so steps never touch null.
   stage::Node* sceneNode(const std::string& path);
   stage::ParticleSystem* sceneParticles(const std::string& path);
+  // A sprite of the scene root (for nodes whose image a step changes); the stand-in for a
+  // missing or non-sprite node is an empty, hidden sprite.
+  stage::Sprite* sceneSprite(const std::string& path);
   // Loads the timeline of `file` and runs it on `node`; kept alive by the frame.
   stage::Timeline* runTimelineOn(stage::Node* node, const std::string& file);
   // Whether `point` lies in the node's box (in the node's parent's space).

@@ -47,6 +47,7 @@ class FrameProbe : public MiniGameFrame {
   int intros = 0, introBegins = 0;
   std::vector<bool> photoUi;  // what setPhotoUiVisible was told, in order
   std::vector<Vec2> stepTouches;
+  using MiniGameFrame::sceneSprite;
 
  protected:
   int sceneNumber() const override { return testRow.number; }
@@ -311,6 +312,20 @@ INSTANTIATE_TEST_SUITE_P(Variants, FrameIntroTest,
                                            IntroCase{"CodeBuilt", Probe::CodeBuilt, true},
                                            IntroCase{"DressUp", Probe::DressUp, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// --- look-ups -------------------------------------------------------------------------------
+
+TEST_F(FrameTest, SceneSpriteStandsInWithAHiddenEmptySpriteForAMissingName) {
+  FrameProbe* frame = startProbe(Probe::LikeScene3);
+  EXPECT_EQ(frame->sceneSprite("home"), frame->getHomeButton());
+  stage::Sprite* standIn = frame->sceneSprite("home/nobody");
+  ASSERT_NE(standIn, nullptr);
+  EXPECT_TRUE(logged(probeFile_ + ": no sprite \"home/nobody\""));
+  EXPECT_FALSE(standIn->isVisible());
+  EXPECT_EQ(standIn->getTexture(), nullptr);
+  standIn->setTexture("next.png");  // a step may still give it an image
+  EXPECT_NE(standIn->getTexture(), nullptr);
+}
 
 // --- the touch-begin head ------------------------------------------------------------------
 
