@@ -19,8 +19,7 @@ StepChain& StepChain::moveTo(float seconds, stage::Vec2 to) {
   return *this;
 }
 
-stage::Action* StepChain::runOn(stage::Node* node) const {
-  if (!node || links_.empty()) return nullptr;
+stage::FiniteTimeAction* StepChain::sequence() const {
   std::vector<stage::FiniteTimeAction*> actions;
   actions.reserve(links_.size());
   for (const Link& link : links_) {
@@ -30,5 +29,15 @@ stage::Action* StepChain::runOn(stage::Node* node) const {
       case Link::Kind::Move: actions.push_back(stage::MoveTo::create(link.seconds, link.to)); break;
     }
   }
-  return node->runAction(stage::Sequence::create(std::move(actions)));
+  return stage::Sequence::create(std::move(actions));
+}
+
+stage::Action* StepChain::runOn(stage::Node* node) const {
+  if (!node || links_.empty()) return nullptr;
+  return node->runAction(sequence());
+}
+
+stage::Action* StepChain::repeatForeverOn(stage::Node* node) const {
+  if (!node || links_.empty()) return nullptr;
+  return node->runAction(stage::RepeatForever::create(sequence()));
 }

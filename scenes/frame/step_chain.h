@@ -1,6 +1,7 @@
 // step_chain.h: a step's chain of delays and call-backs, written in the order it runs.
 // Holds: StepChain — wait(seconds), then(call) and moveTo(seconds, point) append links; runOn(node) runs them as
-//        one sequence on the node, so stopping the node's actions cancels what is pending.
+//        one sequence on the node, so stopping the node's actions cancels what is pending;
+//        repeatForeverOn(node) runs that sequence over and over.
 // Usage: StepChain().wait(2.333f).then(burst).then(expression).wait(1).then(open).runOn(this);
 // Depends on: stage/action.h.
 #pragma once
@@ -11,6 +12,7 @@
 
 namespace stage {
 class Action;
+class FiniteTimeAction;
 class Node;
 }  // namespace stage
 
@@ -26,6 +28,9 @@ class StepChain {
   // Runs the chain on `node` as one sequence and returns it; null when the chain is empty
   // or there is no node.
   stage::Action* runOn(stage::Node* node) const;
+  // The same sequence, started again each time it ends (an idle loop), until the node's
+  // actions are stopped.
+  stage::Action* repeatForeverOn(stage::Node* node) const;
   bool empty() const { return links_.empty(); }
   // Sum of the chain's delays, in seconds.
   float totalDelay() const;
@@ -37,5 +42,6 @@ class StepChain {
     Call call;
     stage::Vec2 to;
   };
+  stage::FiniteTimeAction* sequence() const;
   std::vector<Link> links_;
 };
