@@ -1,4 +1,5 @@
 # Two entry points: `make test` builds and runs every test, `make play` runs the game.
+# `make assets` regenerates the committed asset package (neither of the others needs it).
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
 JOBS      ?= $(shell nproc)
@@ -7,10 +8,15 @@ PACKAGES  := build-essential cmake ninja-build pkg-config python3 \
              libpng-dev libsqlite3-dev libcurl4-openssl-dev libjansson-dev \
              libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
 
-.PHONY: deps configure build test test-asan play bench clean
+# What the asset generator (tools/greybox.py) draws, speaks and plays with.
+ASSET_PACKAGES := python3 python3-cairo fonts-comfortaa festival festvox-us-slt-hts lame sox libsox-fmt-mp3 \
+             fluidsynth fluid-soundfont-gm python3-mido
 
-deps:
-	@missing=$$(for p in $(PACKAGES); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+.PHONY: deps asset-deps assets configure build test test-asan play bench clean
+
+# Installs the missing Debian packages of $(1) as root, or names them.
+define install_missing
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing: $$missing"; \
@@ -19,6 +25,18 @@ deps:
 	    echo "missing packages; run: sudo apt-get install -y $$missing"; exit 1; \
 	  fi; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+asset-deps:
+	$(call install_missing,$(ASSET_PACKAGES))
+
+# Debian's python (where python3-cairo and python3-mido live), whatever python3 is first on PATH.
+assets: asset-deps
+	/usr/bin/python3 tools/greybox.py
+	/usr/bin/python3 tools/greybox.py --check
 
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo

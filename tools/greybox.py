@@ -1,16 +1,17 @@
 #!/usr/bin/env python3
 """greybox.py: writes the placeholder asset package from small manifests.
 
-Holds: a PNG writer (zlib + struct), span-based shape drawing, a built-in 5x7 bitmap font
-for labels, particle-file presets, tone generation (WAV through `wave`, MP3 through the
-`lame` command), and a checker that reports names used by scene and particle files that
-resolve to no file.
-Depends on: python3's standard library; `lame` only when a manifest lists ".mp3" sounds.
+Holds: manifest reading and checking, write-only-when-changed output, particle-file
+presets, sounds, and the checker (`--check`) that reports names used by scene and particle
+files that resolve to no file and touchable nodes smaller than a fingertip.
+Depends on: python3; pycairo and the Comfortaa font for images (tools/greybox/images.py,
+the kit and art modules in tools/greybox/art/); `lame` for ".mp3" sounds.
 
 Reads tools/greybox/manifests/*.json (format in docs/assets.md) and writes under assets/.
 A file is rewritten only when its bytes change, so runs are repeatable.
 """
 import argparse
+import gzip
 import hashlib
 import json
 import math
@@ -21,9 +22,9 @@ import subprocess
 import sys
 import tempfile
 import wave
-import zlib
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tools", "greybox"))
 ASSETS = os.path.join(ROOT, "assets")
 MANIFESTS = os.path.join(ROOT, "tools", "greybox", "manifests")
 SEARCH_PATHS = ["Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"]
@@ -60,227 +61,29 @@ def safe_rel_path(path):
     return norm
 
 
-# --- PNG -----------------------------------------------------------------------------
+# --- images -------------------------------------------------------------------------------
 
-def png_bytes(width, height, rgba):
-    def chunk(kind, payload):
-        body = kind + payload
-        return struct.pack(">I", len(payload)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
-
-    stride = width * 4
-    raw = bytearray()
-    for y in range(height):
-        raw.append(0)
-        raw += rgba[y * stride:(y + 1) * stride]
-    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+def image_module():
+    """tools/greybox/images.py, imported on first use: only images need cairo."""
+    try:
+        import images
+    except ImportError as e:
+        raise ManifestError(f"images need pycairo ({e}); `make assets` installs it, then run /usr/bin/python3 tools/greybox.py")
+    check_font()
+    return images
 
 
-class Canvas:
-    def __init__(self, width, height):
-        self.w, self.h = width, height
-        self.px = bytearray(width * height * 4)
-
-    def span(self, y, x0, x1, colour):
-        x0, x1 = max(0, x0), min(self.w, x1)
-        if 0 <= y < self.h and x1 > x0:
-            i = (y * self.w + x0) * 4
-            self.px[i:i + (x1 - x0) * 4] = bytes(colour) * (x1 - x0)
-
-    def fill(self, spans_of_row, colour):
-        for y in range(self.h):
-            for x0, x1 in spans_of_row(y):
-                self.span(y, x0, x1, colour)
-
-    def put(self, x, y, colour):
-        if 0 <= x < self.w and 0 <= y < self.h:
-            i = (y * self.w + x) * 4
-            self.px[i:i + 4] = bytes(colour)
+def check_font():
+    fc_match = shutil.which("fc-match")
+    if fc_match:
+        found = subprocess.run([fc_match, "-f", "%{family}", "Comfortaa:bold"], capture_output=True, text=True).stdout
+        if "Comfortaa" not in found:
+            raise ManifestError("images need the Comfortaa font (apt-get install fonts-comfortaa, or `make assets`)")
 
 
-# --- shapes: each returns spans_of_row(y) for a box (x, y, w, h); rows run top-down ----
+SHAPES = {"rect", "roundrect", "ellipse", "triangle", "diamond", "star", "hexagon", "arrow",
+          "frame", "ring", "glow", "text"}
 
-def spans_rect(bx, by, bw, bh):
-    def row(y):
-        return [(round(bx), round(bx + bw))] if by <= y + 0.5 < by + bh else []
-    return row
-
-
-def spans_ellipse(bx, by, bw, bh):
-    cx, cy, rx, ry = bx + bw / 2, by + bh / 2, bw / 2, bh / 2
-
-    def row(y):
-        if rx <= 0 or ry <= 0:
-            return []
-        t = (y + 0.5 - cy) / ry
-        if abs(t) >= 1:
-            return []
-        dx = rx * math.sqrt(1 - t * t)
-        return [(round(cx - dx), round(cx + dx))]
-    return row
-
-
-def spans_roundrect(bx, by, bw, bh):
-    r = min(bw, bh) / 5
-
-    def row(y):
-        yc = y + 0.5
-        if not by <= yc < by + bh:
-            return []
-        inset = 0.0
-        if yc < by + r:
-            d = by + r - yc
-            inset = r - math.sqrt(max(0.0, r * r - d * d))
-        elif yc > by + bh - r:
-            d = yc - (by + bh - r)
-            inset = r - math.sqrt(max(0.0, r * r - d * d))
-        return [(round(bx + inset), round(bx + bw - inset))]
-    return row
-
-
-def spans_polygon(points):
-    """Even-odd scanline fill of a polygon given in pixel coordinates."""
-    def row(y):
-        yc = y + 0.5
-        xs = []
-        n = len(points)
-        for i in range(n):
-            (x0, y0), (x1, y1) = points[i], points[(i + 1) % n]
-            if (y0 <= yc < y1) or (y1 <= yc < y0):
-                xs.append(x0 + (yc - y0) * (x1 - x0) / (y1 - y0))
-        xs.sort()
-        return [(round(xs[i]), round(xs[i + 1])) for i in range(0, len(xs) - 1, 2)]
-    return row
-
-
-def unit_polygon(bx, by, bw, bh, unit):
-    return spans_polygon([(bx + u * bw, by + v * bh) for u, v in unit])
-
-
-def star_unit(points=5, inner=0.45):
-    out = []
-    for i in range(points * 2):
-        r = 0.5 if i % 2 == 0 else 0.5 * inner
-        a = -math.pi / 2 + i * math.pi / points
-        out.append((0.5 + r * math.cos(a), 0.5 + r * math.sin(a)))
-    return out
-
-
-POLYGONS = {
-    "triangle": [(0.5, 0.0), (1.0, 1.0), (0.0, 1.0)],
-    "diamond": [(0.5, 0.0), (1.0, 0.5), (0.5, 1.0), (0.0, 0.5)],
-    "hexagon": [(0.25, 0.0), (0.75, 0.0), (1.0, 0.5), (0.75, 1.0), (0.25, 1.0), (0.0, 0.5)],
-    "arrow": [(0.0, 0.3), (0.6, 0.3), (0.6, 0.0), (1.0, 0.5), (0.6, 1.0), (0.6, 0.7), (0.0, 0.7)],
-    "star": star_unit(),
-}
-
-
-def shape_spans(shape, bx, by, bw, bh):
-    if shape == "rect":
-        return spans_rect(bx, by, bw, bh)
-    if shape == "roundrect":
-        return spans_roundrect(bx, by, bw, bh)
-    if shape == "ellipse":
-        return spans_ellipse(bx, by, bw, bh)
-    if shape in POLYGONS:
-        return unit_polygon(bx, by, bw, bh, POLYGONS[shape])
-    raise ManifestError(f"unknown shape {shape!r}")
-
-
-def hollow(outer_shape, canvas, colour, border_colour, border):
-    """A frame or ring: an outline band with a transparent middle."""
-    w, h = canvas.w, canvas.h
-    band = max(4, round(min(w, h) / 8))
-    canvas.fill(outer_shape(0, 0, w, h), border_colour)
-    canvas.fill(outer_shape(border, border, w - 2 * border, h - 2 * border), colour)
-    inner = outer_shape(band, band, w - 2 * band, h - 2 * band)
-    for y in range(h):
-        for x0, x1 in inner(y):
-            canvas.span(y, x0, x1, (0, 0, 0, 0))
-
-
-def draw_glow(canvas, colour):
-    r, g, b, a = colour
-    cx, cy = canvas.w / 2, canvas.h / 2
-    for y in range(canvas.h):
-        for x in range(canvas.w):
-            d = math.hypot((x + 0.5 - cx) / cx, (y + 0.5 - cy) / cy)
-            k = max(0.0, 1.0 - d) ** 1.5
-            canvas.put(x, y, (r, g, b, round(a * k)))
-
-
-# --- labels: a 5x7 bitmap font ---------------------------------------------------------
-
-FONT = {
-    "A": "01110100011000111111100011000110001", "B": "11110100011000111110100011000111110",
-    "C": "01110100011000010000100001000101110", "D": "11110100011000110001100011000111110",
-    "E": "11111100001000011110100001000011111", "F": "11111100001000011110100001000010000",
-    "G": "01110100011000010111100011000101111", "H": "10001100011000111111100011000110001",
-    "I": "01110001000010000100001000010001110", "J": "00111000100001000010000101001001100",
-    "K": "10001100101010011000101001001010001", "L": "10000100001000010000100001000011111",
-    "M": "10001110111010110101100011000110001", "N": "10001100011100110101100111000110001",
-    "O": "01110100011000110001100011000101110", "P": "11110100011000111110100001000010000",
-    "Q": "01110100011000110001101011001001101", "R": "11110100011000111110101001001010001",
-    "S": "01111100001000001110000010000111110", "T": "11111001000010000100001000010000100",
-    "U": "10001100011000110001100011000101110", "V": "10001100011000110001100010101000100",
-    "W": "10001100011000110101101011010101010", "X": "10001100010101000100010101000110001",
-    "Y": "10001100010101000100001000010000100", "Z": "11111000010001000100010001000011111",
-    "0": "01110100011001110101110011000101110", "1": "00100011000010000100001000010001110",
-    "2": "01110100010000100010001000100011111", "3": "11111000100010000010000011000101110",
-    "4": "00010001100101010010111110001000010", "5": "11111100001111000001000011000101110",
-    "6": "00110010001000011110100011000101110", "7": "11111000010001000100010000100001000",
-    "8": "01110100011000101110100011000101110", "9": "01110100011000101111000010001001100",
-    " ": "00000000000000000000000000000000000", "-": "00000000000000011111000000000000000",
-    "_": "00000000000000000000000000000011111", ".": "00000000000000000000000000110001100",
-    "/": "00001000010001000100010001000010000", "(": "00010001000100001000010000010000010",
-    ")": "01000001000001000010000100010001000", "+": "00000001000010011111001000010000000",
-    "!": "00100001000010000100001000000000100", "?": "01110100010000100010001000000000100",
-    ":": "00000011000110000000011000110000000", "#": "01010010101111101010111110101001010",
-    ",": "00000000000000000000001100010001000",
-}
-
-
-def label_lines(text, width, height):
-    """Splits the label into one or two lines and picks the largest pixel scale that fits."""
-    options = [[text]]
-    if len(text) > 6:
-        cut = max((text.rfind(c, 0, len(text) // 2 + 3) for c in " _/-"), default=-1)
-        cut = cut if cut > 0 else len(text) // 2
-        options.append([text[:cut].rstrip(" _/-") or text[:cut], text[cut:].lstrip(" _/-")])
-    best = None
-    for lines in options:
-        cols = max(len(line) for line in lines) * 6 - 1
-        rows = len(lines) * 8 - 1
-        scale = min(int(width * 0.9) // max(cols, 1), int(height * 0.6) // max(rows, 1))
-        if best is None or scale > best[0]:
-            best = (scale, lines)
-    return best
-
-
-def draw_label(canvas, text, colour):
-    text = text.upper()
-    scale, lines = label_lines(text, canvas.w, canvas.h)
-    if scale < 1:
-        scale = 1
-        lines = [line[:max(1, (canvas.w + 1) // 6)] for line in lines]
-    total_h = (len(lines) * 8 - 1) * scale
-    top = (canvas.h - total_h) // 2
-    for li, line in enumerate(lines):
-        line_w = (len(line) * 6 - 1) * scale
-        left = (canvas.w - line_w) // 2
-        y0 = top + li * 8 * scale
-        for ci, ch in enumerate(line):
-            bits = FONT.get(ch, FONT["?"])
-            for gy in range(7):
-                for gx in range(5):
-                    if bits[gy * 5 + gx] == "1":
-                        x = left + (ci * 6 + gx) * scale
-                        for dy in range(scale):
-                            canvas.span(y0 + gy * scale + dy, x, x + scale, colour)
-
-
-# --- colours -----------------------------------------------------------------------------
 
 def parse_colour(value, what):
     if isinstance(value, str) and value.startswith("#") and len(value) in (7, 9):
@@ -295,47 +98,34 @@ def parse_colour(value, what):
     return tuple(parts + [255] * (4 - len(parts)))
 
 
-def darker(colour):
-    r, g, b, a = colour
-    return (r * 3 // 5, g * 3 // 5, b * 3 // 5, a)
-
-
-def readable_on(colour):
-    r, g, b, _ = colour
-    return (0, 0, 0, 255) if 0.299 * r + 0.587 * g + 0.114 * b > 140 else (255, 255, 255, 255)
-
-
-# --- images -------------------------------------------------------------------------------
-
-def render_image(entry, rel_path, label):
+def image_spec(entry, rel, label):
+    """The checked drawing orders of one image entry (checked before cairo is needed)."""
     size = entry.get("size")
     if not (isinstance(size, list) and len(size) == 2 and all(isinstance(v, int) and 0 < v <= 4096 for v in size)):
-        raise ManifestError(f"{rel_path}: \"size\" must be [w, h], whole pixels 1..4096")
-    w, h = size
-    colour = parse_colour(entry.get("color", "#9e9e9e"), rel_path)
+        raise ManifestError(f"{rel}: \"size\" must be [w, h], whole pixels 1..4096")
+    spec = {"path": rel, "w": size[0], "h": size[1]}
+    if "draw" in entry:
+        if not isinstance(entry["draw"], str) or not isinstance(entry.get("args", {}), dict):
+            raise ManifestError(f"{rel}: \"draw\" is \"<module>.<function>\", \"args\" an object")
+        return dict(spec, draw=entry["draw"], args=entry.get("args", {}))
     shape = entry.get("shape", "rect")
+    if shape not in SHAPES:
+        raise ManifestError(f"{rel}: unknown shape {shape!r}")
     border = entry.get("border", 2)
     if not isinstance(border, int) or border < 0:
-        raise ManifestError(f"{rel_path}: \"border\" must be a whole number of pixels")
-    border = min(border, min(w, h) // 4)
-    canvas = Canvas(w, h)
-    if shape == "glow":
-        draw_glow(canvas, colour)
-    elif shape == "frame":
-        hollow(spans_rect, canvas, colour, darker(colour), border)
-    elif shape == "ring":
-        hollow(spans_ellipse, canvas, colour, darker(colour), border)
-    elif shape != "text":
-        if border:
-            canvas.fill(shape_spans(shape, 0, 0, w, h), darker(colour))
-        canvas.fill(shape_spans(shape, border, border, w - 2 * border, h - 2 * border), colour)
-    if label:
-        if "labelColor" in entry:
-            label_colour = parse_colour(entry["labelColor"], rel_path)
-        else:
-            label_colour = colour if shape == "text" else readable_on(colour)
-        draw_label(canvas, label, label_colour)
-    return png_bytes(w, h, canvas.px)
+        raise ManifestError(f"{rel}: \"border\" must be a whole number of pixels")
+    fill = parse_colour(entry.get("color", "#9e9e9e"), rel)
+    label_fill = parse_colour(entry["labelColor"], rel) if "labelColor" in entry else None
+    return dict(spec, shape=shape, border=min(border, min(size) // 4), fill=fill, label=label, labelFill=label_fill)
+
+
+def draw_image(entry, rel, label, index=None):
+    spec = image_spec(entry, rel, label)
+    images = image_module()
+    try:
+        return images.render(spec, index)
+    except images.DrawError as e:
+        raise ManifestError(str(e))
 
 
 def default_label(rel_path):
@@ -349,7 +139,7 @@ def make_images(entries, stats):
         if frames is None:
             rel = safe_rel_path(path)
             label = entry.get("label", default_label(rel))
-            write_if_changed(rel, render_image(entry, rel, label), stats)
+            write_if_changed(rel, draw_image(entry, rel, label), stats)
             continue
         if not isinstance(frames, int) or frames < 1 or "%d" not in str(path):
             raise ManifestError(f"{path}: \"frames\" needs a count >= 1 and a path with %d")
@@ -358,7 +148,7 @@ def make_images(entries, stats):
         for i in range(first, first + frames):
             rel = safe_rel_path(path.replace("%d", str(i)))
             label = f"{base} {i}" if base else ""
-            write_if_changed(rel, render_image(entry, rel, label), stats)
+            write_if_changed(rel, draw_image(entry, rel, label, i), stats)
 
 
 # --- particle files -------------------------------------------------------------------------
@@ -466,9 +256,28 @@ def default_tone(rel_path):
     return 220 + (digest[0] * 256 + digest[1]) % 660
 
 
+EFFECTS = ["click", "pop", "sparkle", "water", "spray", "splash", "brush", "rub", "scrub", "whoosh", "ding",
+           "chime", "snip", "blow", "beep", "cash", "tear", "zip", "squeak", "crunch", "pour", "slurp", "knock",
+           "stamp", "tick"]
+
+
+def check_sound_kind(entry, rel):
+    """A sound is at most one of: a spoken line ("say"), an effect preset, music."""
+    kinds = [k for k in ("say", "effect", "music") if k in entry]
+    if len(kinds) > 1:
+        raise ManifestError(f"{rel}: a sound is one of \"say\", \"effect\", \"music\", not {' and '.join(kinds)}")
+    if "say" in entry and not (isinstance(entry["say"], str) and entry["say"].strip()):
+        raise ManifestError(f"{rel}: \"say\" is the sentence to speak")
+    if "effect" in entry and entry["effect"] not in EFFECTS:
+        raise ManifestError(f"{rel}: unknown effect {entry['effect']!r} (one of {', '.join(EFFECTS)})")
+    if "music" in entry and not (isinstance(entry["music"], str) and entry["music"]):
+        raise ManifestError(f"{rel}: \"music\" names a tune")
+
+
 def make_sounds(entries, stats):
     for entry in entries:
         rel = safe_rel_path(entry.get("path"))
+        check_sound_kind(entry, rel)
         seconds = entry.get("seconds", 0.4)
         tones = entry.get("tones", [default_tone(rel)])
         volume = entry.get("volume", 0.3)
@@ -493,6 +302,27 @@ def make_sounds(entries, stats):
             raise ManifestError(f"{rel}: sounds must end in .wav or .mp3")
 
 
+# --- copied files -----------------------------------------------------------------------------
+
+def make_files(entries, stats):
+    """Files copied into the package as they are (".gz" sources unpacked), such as the font
+    the images are drawn with and its licence."""
+    for entry in entries:
+        rel = safe_rel_path(entry.get("path"))
+        source = entry.get("from")
+        if not isinstance(source, str) or not os.path.isabs(source):
+            raise ManifestError(f"{rel}: \"from\" is the absolute path of the file to copy")
+        if not os.path.isfile(source):
+            if os.path.isfile(os.path.join(ASSETS, rel)):
+                print(f"kept {rel} ({source} is not installed)")
+                stats["unchanged"] += 1
+                continue
+            raise ManifestError(f"{rel}: {source} is missing (`make assets` installs it)")
+        with open(source, "rb") as f:
+            data = f.read()
+        write_if_changed(rel, gzip.decompress(data) if source.endswith(".gz") else data, stats)
+
+
 # --- manifests ------------------------------------------------------------------------------
 
 def load_manifest(path):
@@ -503,9 +333,13 @@ def load_manifest(path):
         raise ManifestError(f"{path}:{e.lineno}:{e.colno}: {e.msg}")
     if not isinstance(data, dict):
         raise ManifestError(f"{path}: a manifest is a JSON object")
-    for key in ("images", "particles", "sounds"):
+    for key in ("images", "particles", "sounds", "files"):
         if not isinstance(data.get(key, []), list):
             raise ManifestError(f"{path}: \"{key}\" must be a list")
+    touchable = data.get("touchable", {})
+    if not (isinstance(touchable, dict) and all(isinstance(v, list) and all(isinstance(n, str) for n in v)
+                                                 for v in touchable.values())):
+        raise ManifestError(f"{path}: \"touchable\" maps scene files (or images) to lists of node paths")
     return data
 
 
@@ -514,14 +348,22 @@ def run_manifest(path, stats):
     make_images(data.get("images", []), stats)
     make_particles(data.get("particles", []), stats)
     make_sounds(data.get("sounds", []), stats)
+    make_files(data.get("files", []), stats)
 
 
 # --- checking names -----------------------------------------------------------------------
 
+def resolve(name):
+    """The file a name used by the game resolves to (package root, then search paths), or None."""
+    for folder in [""] + SEARCH_PATHS:
+        full = os.path.join(ASSETS, folder, name)
+        if os.path.isfile(full):
+            return full
+    return None
+
+
 def resolves(name):
-    if os.path.isfile(os.path.join(ASSETS, name)):
-        return True
-    return any(os.path.isfile(os.path.join(ASSETS, sp, name)) for sp in SEARCH_PATHS)
+    return resolve(name) is not None
 
 
 def names_in_scene(data):
@@ -568,7 +410,29 @@ def check_names():
                     print(f"{rel}: {used_name} resolves to no file")
                     missing += 1
     print("all names resolve" if missing == 0 else f"{missing} missing")
-    return 1 if missing else 0
+    return missing
+
+
+def check_touchables():
+    """Every node a manifest lists under "touchable" exists and is big enough for a finger."""
+    import touch
+    scenes = touch.SceneFiles(resolve)
+    faults = []
+    for name in sorted(f for f in os.listdir(MANIFESTS) if f.endswith(".json")):
+        try:
+            data = load_manifest(os.path.join(MANIFESTS, name))
+        except ManifestError as e:
+            faults.append(str(e))
+            continue
+        faults += touch.touch_faults(name, data.get("touchable", {}), scenes)
+    for fault in faults:
+        print(fault)
+    print(f"touchable nodes are at least {touch.MIN_POINTS} x {touch.MIN_POINTS}" if not faults else f"{len(faults)} touch faults")
+    return len(faults)
+
+
+def check():
+    return 1 if check_names() + check_touchables() else 0
 
 
 def use_folders(assets, manifests):
@@ -579,13 +443,13 @@ def use_folders(assets, manifests):
 def main(argv):
     parser = argparse.ArgumentParser(description="Writes placeholder assets from tools/greybox/manifests/*.json.")
     parser.add_argument("areas", nargs="*", help="manifest names without .json (default: all)")
-    parser.add_argument("--check", action="store_true", help="report names used by scene and particle files that resolve to no file")
+    parser.add_argument("--check", action="store_true", help="report names used by scene and particle files that resolve to no file, and touchable nodes under 64 x 64")
     parser.add_argument("--assets", default=ASSETS, help="the asset package to write into (default: assets/)")
     parser.add_argument("--manifests", default=MANIFESTS, help="the folder of manifests (default: tools/greybox/manifests/)")
     args = parser.parse_args(argv)
     use_folders(args.assets, args.manifests)
     if args.check:
-        return check_names()
+        return check()
     names = sorted(f[:-5] for f in os.listdir(MANIFESTS) if f.endswith(".json"))
     chosen = args.areas or names
     stats = {"written": 0, "unchanged": 0}
