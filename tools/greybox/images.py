@@ -9,7 +9,6 @@ art modules beside it.
 """
 import importlib.util
 import io
-import math
 import os
 import struct
 import sys
