@@ -8,13 +8,14 @@
 #include <cstddef>
 
 // A mini-game adds its header here and its factory in the table below.
+#include "scenes/dressup/game_play_scene_dress_up.h"
 #include "scenes/getup/game_play_scene_get_up.h"
 
 namespace {
 
 constexpr std::array<SceneFactory, kLastSceneNumber> kSceneFactories = {
     &GamePlaySceneGetUp::createScene,  // 1
-    nullptr,  // 2  GamePlaySceneDressUp
+    &GamePlaySceneDressUp::createScene,  // 2
     nullptr,  // 3  GamePlaySceneSpa
     nullptr,  // 4  GamePlaySceneHairStyle
     nullptr,  // 5  GamePlaySceneCleaning

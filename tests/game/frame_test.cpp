@@ -410,15 +410,15 @@ TEST_F(FrameTest, NextHandsOverThroughTheSceneNumberTable) {
 }
 
 TEST_F(FrameTest, NextDoesNothingWhileTheFollowingSceneIsNotBuilt) {
-  GamePlaySceneGetUp* scene = startGetUp();
-  ASSERT_EQ(sceneFactoryForNumber(2), nullptr) << "this test expects mini-game 2 not to be built yet";
+  FrameProbe* frame = startProbe(Probe::LikeScene7);
+  FrameProbe::testRow.nextScene = kLastSceneNumber + 1;  // a number no mini-game answers
   advance(3.2f);
-  tap(stage::Headless::centreOf(scene->getNextButton()));
+  tap(stage::Headless::centreOf(frame->getNextButton()));
   EXPECT_FALSE(played(MiniGameFrame::kSelectionSound));
-  EXPECT_TRUE(logged("next: mini-game 2 is not built"));
+  EXPECT_TRUE(logged("next: mini-game 11 is not built"));
   advance(1.0f);
-  EXPECT_EQ(runningScreenName(), "GamePlaySceneGetUp");
-  EXPECT_TRUE(scene->steps().blanket) << "the intro went on";
+  EXPECT_EQ(runningScreenName(), "FrameProbe");
+  EXPECT_EQ(frame->intros, 1) << "the intro went on";
 }
 
 // --- the finale ----------------------------------------------------------------------------
