@@ -8,6 +8,7 @@
 #include <cstddef>
 
 // A mini-game adds its header here and its factory in the table below.
+#include "scenes/cooking/game_play_scene_cooking.h"
 #include "scenes/dressup/game_play_scene_dress_up.h"
 #include "scenes/getup/game_play_scene_get_up.h"
 
@@ -19,7 +20,7 @@ constexpr std::array<SceneFactory, kLastSceneNumber> kSceneFactories = {
     nullptr,  // 3  GamePlaySceneSpa
     nullptr,  // 4  GamePlaySceneHairStyle
     nullptr,  // 5  GamePlaySceneCleaning
-    nullptr,  // 6  GamePlaySceneCooking
+    &GamePlaySceneCooking::createScene,  // 6
     nullptr,  // 7  GamePlaySceneTickets
     nullptr,  // 8  GamePlaySceneGlasses
     nullptr,  // 9  GamePlaySceneEating
