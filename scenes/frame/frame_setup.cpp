@@ -39,6 +39,14 @@ stage::Sprite* spriteOf(const char* image) {
   return sprite ? sprite : stage::Sprite::create();
 }
 
+// A button built in code, named like the scene files' "home" and "next" so that scenarios
+// and tests find it by name.
+stage::Sprite* buttonOf(const char* image, const char* name) {
+  stage::Sprite* button = spriteOf(image);
+  button->setName(name);
+  return button;
+}
+
 stage::ParticleSystem* particlesOf(const char* file) {
   stage::ParticleSystem* particles = stage::ParticleSystem::create(file);
   return particles ? particles : stage::ParticleSystem::createEmpty();
@@ -112,8 +120,8 @@ bool MiniGameFrame::setUpCodeBuiltFrame(stage::PhysicsWorld* world) {
   addSoundButton(r.soundButton, this);
   starBurst_.reset(particlesOf("particles/explosion.plist"));
   sparkle_.reset(particlesOf("particles/tinyExp.plist"));
-  home_.reset(spriteOf(kHomeImage));
-  next_.reset(spriteOf(kNextImage));
+  home_.reset(buttonOf(kHomeImage, "home"));
+  next_.reset(buttonOf(kNextImage, "next"));
   loadSceneFile();
   hand_.reset(sceneNode(kCodeBuiltHand));
   setUpScene();
@@ -135,9 +143,9 @@ bool MiniGameFrame::setUpDressUpFrame() {
   loadSceneFile();
   root_->setPosition(0, 0);
   addChild(root_.get(), kRootZ);
-  home_.reset(spriteOf(kHomeImage));
-  next_.reset(spriteOf(kNextImage));
-  cameraSprite_.reset(spriteOf(kCaptureImage));
+  home_.reset(buttonOf(kHomeImage, "home"));
+  next_.reset(buttonOf(kNextImage, "next"));
+  cameraSprite_.reset(buttonOf(kCaptureImage, "capture"));
   camera_ = cameraSprite_.get();
   camera_->setPosition(r.cameraPosition);
   setUpScene();

@@ -268,6 +268,10 @@ TEST_F(FrameTest, DressUpFrameBuildsItsBottomRowAndOneExitMenu) {
   EXPECT_TRUE(near(frame->getHomeButton()->getPosition(), {48, 42}));
   EXPECT_TRUE(near(frame->getCamera()->getPosition(), {127, 42}));
   EXPECT_TRUE(near(frame->getNextButton()->getPosition(), {206, 42}));
+  // Named like the scene files' buttons, so scenarios can tap them.
+  EXPECT_EQ(frame->getHomeButton()->getName(), "home");
+  EXPECT_EQ(frame->getNextButton()->getName(), "next");
+  EXPECT_EQ(frame->getCamera()->getName(), "capture");
   EXPECT_TRUE(frame->getCamera()->isVisible());
   ASSERT_NE(frame->getSoundButton(), nullptr);
   EXPECT_TRUE(near(frame->getSoundButton()->getPosition(), {286, 42}));
