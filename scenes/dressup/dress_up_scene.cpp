@@ -29,7 +29,8 @@ void GamePlaySceneDressUp::setUpScene() {
   girlTimeline_->gotoFrameAndPause(0);
 }
 
-// Every icon of every category and page, hidden until its category opens the grid.
+// Every icon of every category and page, hidden until its category opens the grid; named
+// "icon" + category + "_" + item so that scenarios can tap it.
 void GamePlaySceneDressUp::buildIcons() {
   for (int k = 0; k < kCategories; ++k) {
     for (int page = 0; page < kPages; ++page) {
@@ -38,6 +39,7 @@ void GamePlaySceneDressUp::buildIcons() {
         stage::Sprite* icon = stage::Sprite::create(iconImage(k, item));
         if (!icon) icon = stage::Sprite::create();
         icon->setTag(item);
+        icon->setName("icon" + std::to_string(k) + "_" + std::to_string(item));
         icon->setPosition(kIconPositions[column]);
         icon->setVisible(false);
         grid_->addChild(icon, kIconZ);

@@ -132,6 +132,7 @@ TEST_F(DressUpTest, EveryIconIsBuiltHiddenInTheGridInItsColumnTaggedWithItsItem)
         EXPECT_EQ(icon->getParent(), scene_->grid());
         EXPECT_EQ(icon->getLocalZOrder(), 3);
         EXPECT_EQ(icon->getTag(), item);
+        EXPECT_EQ(icon->getName(), "icon" + std::to_string(k) + "_" + std::to_string(item));
         EXPECT_LT(icon->getPosition().distance(columns[column]), 0.01f);
         EXPECT_TRUE(shows(icon, "dressup/item_" + std::to_string(k) + "/small/" + std::to_string(item) + ".png"));
         EXPECT_FALSE(icon->isVisible());
