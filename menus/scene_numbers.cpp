@@ -8,6 +8,7 @@
 #include <cstddef>
 
 // A mini-game adds its header here and its factory in the table below.
+#include "scenes/close/game_play_scene_close.h"
 #include "scenes/cooking/game_play_scene_cooking.h"
 #include "scenes/dressup/game_play_scene_dress_up.h"
 #include "scenes/getup/game_play_scene_get_up.h"
@@ -24,7 +25,7 @@ constexpr std::array<SceneFactory, kLastSceneNumber> kSceneFactories = {
     nullptr,  // 7  GamePlaySceneTickets
     nullptr,  // 8  GamePlaySceneGlasses
     nullptr,  // 9  GamePlaySceneEating
-    nullptr,  // 10 GamePlaySceneClose
+    &GamePlaySceneClose::createScene,  // 10
 };
 
 // Stand-ins put in front of the table (tests); null where the table answers.

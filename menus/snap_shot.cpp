@@ -96,14 +96,16 @@ void GamePlaySceneSnapShot::eventHandler(stage::Ref* sender) {
   stopAllEffect();
   playEffect(kClickSound, false);
   if (sender == home_ && home_) {
-    leaveFor(home_, MainMenu::createScene());
+    leaveFor(home_, [] { return MainMenu::createScene(); });
   } else if (sender == retry_ && retry_) {
-    leaveFor(retry_, createSceneNumber(kRetrySceneNumber));
+    leaveFor(retry_, [] { return createSceneNumber(kRetrySceneNumber); });
   }
 }
 
-void GamePlaySceneSnapShot::leaveFor(stage::MenuItemImage* pressed, stage::Scene* next) {
+// The next screen is built after the listeners are removed, so the ones its set-up
+// registers stay.
+void GamePlaySceneSnapShot::leaveFor(stage::MenuItemImage* pressed, stage::Scene* (*buildNext)()) {
   pressed->setEnabled(false);
   director()->getEventDispatcher()->removeAllEventListeners();
-  runScene(next);
+  runScene(buildNext());
 }

@@ -46,7 +46,7 @@ class GamePlaySceneSnapShot : public loadAd {
   stage::MenuItemImage* makeButton(const char* image, stage::Vec2 position);
   void addPhoto();
   void addPlainBackground();
-  void leaveFor(stage::MenuItemImage* pressed, stage::Scene* next);
+  void leaveFor(stage::MenuItemImage* pressed, stage::Scene* (*buildNext)());
 
   stage::MenuItemImage* home_ = nullptr;
   stage::MenuItemImage* retry_ = nullptr;

@@ -257,6 +257,13 @@ bool MiniGameFrame::hits(const stage::Node* node, const stage::Vec2& point) {
   return node && node->getBoundingBox().containsPoint(point);
 }
 
+bool MiniGameFrame::tapped(bool& flag, const stage::Node* node, const stage::Vec2& point) {
+  if (!flag || !hits(node, point)) return false;
+  playEffect(kSelectionSound, false);
+  flag = false;
+  return true;
+}
+
 bool MiniGameFrame::overlaps(const stage::Node* a, const stage::Node* b) {
   return a && b && a->getBoundingBox().intersectsRect(b->getBoundingBox());
 }

@@ -146,6 +146,9 @@ class MiniGameFrame : public loadAd {
   static bool hits(const stage::Node* node, const stage::Vec2& point);
   // Whether the two nodes' boxes intersect.
   static bool overlaps(const stage::Node* a, const stage::Node* b);
+  // A tap step's test: `point` in `node` while `flag` is set plays the click sound and
+  // clears the flag, so the step runs once.
+  bool tapped(bool& flag, const stage::Node* node, const stage::Vec2& point);
 
   void restartStarBurst();
   // Shows the hand pointer at `at` in the layer's space (it keeps bobbing there), or hides it.

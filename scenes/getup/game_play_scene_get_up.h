@@ -56,8 +56,6 @@ class GamePlaySceneGetUp : public MiniGameFrame {
   void onStepsTouchEnded(const stage::Vec2& point) override;
 
  private:
-  // A tap on `node` while `flag` is set: the click sound, the flag cleared.
-  bool tapped(bool& flag, const stage::Node* node, const stage::Vec2& point);
 
   // The tap steps, numbered as the game plays them.
   void wakeUp();           // 1 "blanket"

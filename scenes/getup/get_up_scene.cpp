@@ -52,13 +52,6 @@ void GamePlaySceneGetUp::onIntro() {
   steps_.blanket = true;
 }
 
-bool GamePlaySceneGetUp::tapped(bool& flag, const stage::Node* node, const stage::Vec2& point) {
-  if (!flag || !hits(node, point)) return false;
-  playEffect(kSelectionSound, false);
-  flag = false;
-  return true;
-}
-
 // Each flag is set only by the chain of the step before it, so a touch starts one step.
 void GamePlaySceneGetUp::onStepsTouchBegan(StepTouch& touch) {
   const stage::Vec2 p = touch.point;

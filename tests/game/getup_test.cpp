@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "mini_game_world.h"
 #include "menus/level_up.h"
 #include "scenes/getup/game_play_scene_get_up.h"
 #include "stage/headless.h"
@@ -62,37 +62,18 @@ constexpr const char* kRoughHair = "girl/centreBone/faceBone/hairBone/roughHair"
 
 }  // namespace
 
-class GetUpTest : public GameWorld {
+class GetUpTest : public MiniGameWorld {
  protected:
   // Mini-game 1 entered, its intro over and touch allowed again.
   GamePlaySceneGetUp* start() {
     runScreen(GamePlaySceneGetUp::createScene());
-    scene_ = runningLayerAs<GamePlaySceneGetUp>();
+    game_ = scene_ = runningLayerAs<GamePlaySceneGetUp>();
     advance(3.2f);
     return scene_;
   }
 
-  stage::Node* node(const std::string& path) const {
-    stage::Node* found = scene_->getSceneRoot();
-    size_t begin = 0;
-    while (found) {
-      size_t slash = path.find('/', begin);
-      found = found->getChildByName(path.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin));
-      if (slash == std::string::npos) break;
-      begin = slash + 1;
-    }
-    return found;
-  }
-  Vec2 centre(const std::string& path) const { return stage::Headless::centreOf(node(path)); }
-  int opacity(const std::string& path) const { return node(path)->getOpacity(); }
-
-  // Rubbing: the finger goes down on `tool`, then `moves` move events on `target`'s
-  // centre, one point right and left of it in turn (as the scenario runner's rub).
+  // Rubbing: the finger goes down on `tool`, then rubOn the target.
   void pressOn(const std::string& tool) { touchDown(centre(tool)); }
-  void rubOn(const std::string& target, int moves) {
-    const Vec2 c = centre(target);
-    for (int i = 0; i < moves; ++i) touchMove(i % 2 ? Vec2(c.x - 1, c.y) : Vec2(c.x + 1, c.y));
-  }
 
   void playStep(const Step& step) {
     if (!step.target) {
@@ -117,12 +98,6 @@ class GetUpTest : public GameWorld {
   int openStepFlags() const {
     int n = 0;
     for (bool Steps::*flag : kStepFlags) n += scene_->steps().*flag;
-    return n;
-  }
-
-  size_t timesPlayed(const std::string& path) const {
-    size_t n = 0;
-    for (const stage::AudioCall& call : audioCallsOf(stage::AudioCall::Kind::PlayEffect)) n += call.path == path;
     return n;
   }
 
@@ -170,7 +145,7 @@ TEST_F(GetUpTest, StepsRunInOrderEachOpenedByTheChainBeforeIt) {
 
 TEST_F(GetUpTest, IntroPlaysTheStartVoiceAndOpensTheBlanketAfterThreeSeconds) {
   runScreen(GamePlaySceneGetUp::createScene());
-  scene_ = runningLayerAs<GamePlaySceneGetUp>();
+  game_ = scene_ = runningLayerAs<GamePlaySceneGetUp>();
   EXPECT_FLOAT_EQ(opacity(kRoughHair), 255);
   EXPECT_FALSE(node(kDirt)->isVisible());
   for (const char* particles : {"pasteBubbles", "waterSplash", "hairFall"})
@@ -353,13 +328,8 @@ TEST_F(GetUpTest, CombingShowsTheCombInsteadOfItsIconWhileItIsHeld) {
 // --- the scene files against the chains -------------------------------------------------------
 
 TEST_F(GetUpTest, EveryAnimationTheChainsPlayExistsAndFitsItsChain) {
-  constexpr float kAny = std::numeric_limits<float>::infinity();
-  struct Fit {
-    const char* file;
-    const char* animation;
-    float atLeast, atMost;  // seconds; the chain waits this long before it goes on
-  };
-  const Fit fits[] = {
+  constexpr float kAny = AnimationFit::kAny;
+  const AnimationFit fits[] = {
       {"getUp.csb", "girGetup", 2.333f, kAny}, {"getUp.csb", "brushAni1", 0, kAny},
       {"getUp.csb", "brushPlace", 0.5f, 1}, {"getUp.csb", "pasteAni", 0, kAny},
       {"getUp.csb", "paasteDrop", 1.5f, 2.666f}, {"getUp.csb", "brushAni", 0, kAny},
@@ -385,15 +355,7 @@ TEST_F(GetUpTest, EveryAnimationTheChainsPlayExistsAndFitsItsChain) {
       {"indication.csb", "indication1", 0, kAny}, {"indication.csb", "indication2", 0, kAny},
       {"indication.csb", "indication25", 0, kAny},
   };
-  for (const Fit& fit : fits) {
-    SCOPED_TRACE(std::string(fit.file) + " " + fit.animation);
-    stage::Timeline* timeline = stage::SceneFile::loadTimeline(fit.file);
-    ASSERT_NE(timeline, nullptr);
-    ASSERT_TRUE(timeline->hasAnimation(fit.animation));
-    const float seconds = timeline->getAnimationDuration(fit.animation);
-    EXPECT_GE(seconds + 1e-3f, fit.atLeast);
-    EXPECT_LE(seconds, fit.atMost + 1e-3f);
-  }
+  expectAnimationsFit(fits);
 }
 
 TEST_F(GetUpTest, TheBarRestsAtFrame50AndIsAwayAtFrame0) {

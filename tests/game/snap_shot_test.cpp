@@ -115,13 +115,13 @@ struct ButtonCase {
 
 // Each button clicks, disables itself, removes every listener (so the other cannot be
 // pressed during the fade) and hands over; home lands on the main menu, which resets the
-// hand's suggestion, retry on mini-game 10.
+// hand's suggestion, retry on mini-game 10. The next screen is built after the listeners
+// went, so it keeps its own.
 TEST_F(SnapShotTest, EachButtonDisablesItselfAndHandsOver) {
   const ButtonCase cases[] = {{"home", GamePlaySceneSnapShot::kHomePosition, "MainMenu"},
-                              {"retry", GamePlaySceneSnapShot::kRetryPosition, "StandInGame"}};
+                              {"retry", GamePlaySceneSnapShot::kRetryPosition, "GamePlaySceneClose"}};
   for (const ButtonCase& c : cases) {
     SCOPED_TRACE(c.name);
-    StandInGames games;
     settings::HandPointerPosition.set(10);
     writePhoto(960, 640);
     GamePlaySceneSnapShot* snap = start();
@@ -142,10 +142,10 @@ TEST_F(SnapShotTest, EachButtonDisablesItselfAndHandsOver) {
     advance(0.6f);
     finishTransition();
     EXPECT_EQ(runningScreenName(), c.nextScreen);
+    EXPECT_GT(stage::Director::getInstance()->getEventDispatcher()->listenerCount(), 0u)
+        << "the next screen keeps the listeners its set-up registered";
     if (std::string(c.name) == "home") {
       EXPECT_EQ(settings::HandPointerPosition.get(), 0);
-    } else {
-      EXPECT_EQ(lastStandInNumber, 10);
     }
   }
 }
