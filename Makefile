@@ -6,7 +6,8 @@ JOBS      ?= $(shell nproc)
 PACKAGES  := build-essential cmake ninja-build pkg-config python3 \
              libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri \
              libpng-dev libsqlite3-dev libcurl4-openssl-dev libjansson-dev \
-             libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless
+             libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless \
+             mpg123
 
 # What the asset generator (tools/greybox.py) draws, speaks and plays with.
 ASSET_PACKAGES := python3 python3-cairo fonts-comfortaa festival festvox-us-slt-hts lame sox libsox-fmt-mp3 \

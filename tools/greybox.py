@@ -5,7 +5,8 @@ Holds: manifest reading and checking, write-only-when-changed output, particle-f
 presets, sounds, and the checker (`--check`) that reports names used by scene and particle
 files that resolve to no file and touchable nodes smaller than a fingertip.
 Depends on: python3; pycairo and the Comfortaa font for images (tools/greybox/images.py,
-the kit and art modules in tools/greybox/art/); `lame` for ".mp3" sounds.
+the kit and art modules in tools/greybox/art/); festival, sox, fluidsynth and lame for
+sounds (tools/greybox/sounds.py, effects.py, music.py), each only where a sound needs it.
 
 Reads tools/greybox/manifests/*.json (format in docs/assets.md) and writes under assets/.
 A file is rewritten only when its bytes change, so runs are repeatable.
@@ -14,17 +15,16 @@ import argparse
 import gzip
 import hashlib
 import json
-import math
 import os
 import shutil
-import struct
 import subprocess
 import sys
-import tempfile
-import wave
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(ROOT, "tools", "greybox"))
+import effects  # noqa: E402  (tools/greybox/ is on the path from here on)
+import music  # noqa: E402
+import sounds  # noqa: E402
 ASSETS = os.path.join(ROOT, "assets")
 MANIFESTS = os.path.join(ROOT, "tools", "greybox", "manifests")
 SEARCH_PATHS = ["Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"]
@@ -210,55 +210,9 @@ def make_particles(entries, stats):
 
 # --- sounds ---------------------------------------------------------------------------------
 
-RATE = 22050
-
-
-def tone_frames(seconds, tones, volume):
-    total = max(1, int(seconds * RATE))
-    per = max(1, total // len(tones))
-    fade = min(per // 4, int(0.01 * RATE)) or 1
-    out = bytearray()
-    for freq in tones:
-        for i in range(per):
-            env = min(1.0, i / fade, (per - 1 - i) / fade)
-            sample = volume * env * math.sin(2 * math.pi * freq * i / RATE)
-            out += struct.pack("<h", int(sample * 32767))
-    return bytes(out)
-
-
-def wav_bytes(frames):
-    with tempfile.TemporaryFile() as f:
-        w = wave.open(f, "wb")
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(frames)
-        w.close()
-        f.seek(0)
-        return f.read()
-
-
-def mp3_bytes(wav):
-    lame = shutil.which("lame")
-    if not lame:
-        raise ManifestError("\".mp3\" sounds need the lame command (apt-get install lame)")
-    with tempfile.TemporaryDirectory() as tmp:
-        src, dst = os.path.join(tmp, "in.wav"), os.path.join(tmp, "out.mp3")
-        with open(src, "wb") as f:
-            f.write(wav)
-        subprocess.run([lame, "--quiet", "--noreplaygain", "-m", "m", "-b", "48", src, dst], check=True)
-        with open(dst, "rb") as f:
-            return f.read()
-
-
 def default_tone(rel_path):
     digest = hashlib.sha1(rel_path.encode()).digest()
     return 220 + (digest[0] * 256 + digest[1]) % 660
-
-
-EFFECTS = ["click", "pop", "sparkle", "water", "spray", "splash", "brush", "rub", "scrub", "whoosh", "ding",
-           "chime", "snip", "blow", "beep", "cash", "tear", "zip", "squeak", "crunch", "pour", "slurp", "knock",
-           "stamp", "tick"]
 
 
 def check_sound_kind(entry, rel):
@@ -268,38 +222,47 @@ def check_sound_kind(entry, rel):
         raise ManifestError(f"{rel}: a sound is one of \"say\", \"effect\", \"music\", not {' and '.join(kinds)}")
     if "say" in entry and not (isinstance(entry["say"], str) and entry["say"].strip()):
         raise ManifestError(f"{rel}: \"say\" is the sentence to speak")
-    if "effect" in entry and entry["effect"] not in EFFECTS:
-        raise ManifestError(f"{rel}: unknown effect {entry['effect']!r} (one of {', '.join(EFFECTS)})")
+    if "effect" in entry and entry["effect"] not in effects.PRESETS:
+        raise ManifestError(f"{rel}: unknown effect {entry['effect']!r} (one of {', '.join(effects.PRESETS)})")
     if "music" in entry and not (isinstance(entry["music"], str) and entry["music"]):
         raise ManifestError(f"{rel}: \"music\" names a tune")
+
+
+def check_tones(entry, rel):
+    seconds = entry.get("seconds", 0.4)
+    tones = entry.get("tones", [default_tone(rel)])
+    volume = entry.get("volume", 0.3)
+    if not (isinstance(seconds, (int, float)) and 0 < seconds <= 60):
+        raise ManifestError(f"{rel}: \"seconds\" must be 0..60")
+    if not (isinstance(tones, list) and tones and all(isinstance(t, (int, float)) and 20 <= t <= 8000 for t in tones)):
+        raise ManifestError(f"{rel}: \"tones\" must be a list of frequencies 20..8000 Hz")
+    if not (isinstance(volume, (int, float)) and 0 <= volume <= 1):
+        raise ManifestError(f"{rel}: \"volume\" must be 0..1")
 
 
 def make_sounds(entries, stats):
     for entry in entries:
         rel = safe_rel_path(entry.get("path"))
         check_sound_kind(entry, rel)
-        seconds = entry.get("seconds", 0.4)
-        tones = entry.get("tones", [default_tone(rel)])
-        volume = entry.get("volume", 0.3)
-        if not (isinstance(seconds, (int, float)) and 0 < seconds <= 60):
-            raise ManifestError(f"{rel}: \"seconds\" must be 0..60")
-        if not (isinstance(tones, list) and tones and all(isinstance(t, (int, float)) and 20 <= t <= 8000 for t in tones)):
-            raise ManifestError(f"{rel}: \"tones\" must be a list of frequencies 20..8000 Hz")
-        if not (isinstance(volume, (int, float)) and 0 <= volume <= 1):
-            raise ManifestError(f"{rel}: \"volume\" must be 0..1")
-        wav = wav_bytes(tone_frames(seconds, tones, volume))
+        if "/speaking/" in "/" + rel and "say" not in entry:
+            raise ManifestError(f"{rel}: a sound under speaking/ is a spoken line: give its sentence as \"say\"")
+        if sounds.kind_of(entry) == "music" and entry["music"] not in music.TUNES:
+            raise ManifestError(f"{rel}: unknown tune {entry['music']!r} (one of {', '.join(sorted(music.TUNES))})")
+        check_tones(entry, rel)
         ext = os.path.splitext(rel)[1].lower()
-        if ext == ".wav":
-            write_if_changed(rel, wav, stats)
-        elif ext == ".mp3":
-            full = os.path.join(ASSETS, rel)
-            if os.path.isfile(full) and not shutil.which("lame"):
-                print(f"kept {rel} (lame is not installed)")
+        if ext not in (".wav", ".mp3"):
+            raise ManifestError(f"{rel}: sounds must end in .wav or .mp3")
+        missing = sounds.missing_tools(entry, ext)
+        if missing:
+            if os.path.isfile(os.path.join(ASSETS, rel)):
+                print(f"kept {rel} ({', '.join(missing)} not installed)")
                 stats["unchanged"] += 1
                 continue
-            write_if_changed(rel, mp3_bytes(wav), stats)
-        else:
-            raise ManifestError(f"{rel}: sounds must end in .wav or .mp3")
+            raise ManifestError(f"{rel}: needs {', '.join(missing)} (`make assets` installs them)")
+        try:
+            write_if_changed(rel, sounds.render(entry, rel, default_tone(rel)), stats)
+        except sounds.SoundError as e:
+            raise ManifestError(str(e))
 
 
 # --- copied files -----------------------------------------------------------------------------

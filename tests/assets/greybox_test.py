@@ -20,16 +20,20 @@ ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 GENERATOR = os.path.join(ROOT, "tools", "greybox.py")
 
 
-def drawing_python():
-    """A python that can import cairo, or None."""
+def python_with(module):
+    """A python that can import the module, or None."""
     for exe in (sys.executable, "/usr/bin/python3"):
-        if os.path.isfile(exe) and subprocess.run([exe, "-c", "import cairo"], capture_output=True).returncode == 0:
+        if os.path.isfile(exe) and subprocess.run([exe, "-c", "import " + module], capture_output=True).returncode == 0:
             return exe
     return None
 
 
-DRAWING_PYTHON = drawing_python()
+DRAWING_PYTHON = python_with("cairo")
+MIDI_PYTHON = python_with("mido")
 needs_cairo = unittest.skipUnless(DRAWING_PYTHON, "needs pycairo (python3-cairo)")
+SOUND_TOOLS = all(shutil.which(t) for t in ("text2wave", "sox", "fluidsynth", "lame", "mpg123")) and MIDI_PYTHON
+needs_sound_tools = unittest.skipUnless(SOUND_TOOLS, "needs festival, sox, fluidsynth, lame, mpg123 and python3-mido")
+PACKAGE_BUDGET_MB = 20  # the whole committed assets/ folder (docs/assets.md)
 
 
 def tiny_png(w, h):
@@ -117,6 +121,10 @@ class GreyboxTest(unittest.TestCase):
         os.makedirs(self.art, exist_ok=True)
         with open(os.path.join(self.art, name + ".py"), "w") as f:
             f.write(body)
+
+    def read(self, rel):
+        with open(os.path.join(self.assets, rel), "rb") as f:
+            return f.read()
 
     def write(self, rel, data):
         full = os.path.join(self.assets, rel)
@@ -340,6 +348,60 @@ class GreyboxTest(unittest.TestCase):
             outputs.append(files)
         self.assertTrue(outputs[0])
         self.assertEqual(outputs[0], outputs[1])
+
+    @needs_sound_tools
+    def test_sounds_are_spoken_shaped_and_played_the_same_every_run(self):
+        sys.path.insert(0, os.path.join(ROOT, "tools", "greybox"))
+        import effects
+        import loudness
+        sounds = ([{"path": "sounds/a/speaking/hello.mp3", "say": "Hello! Tap the sun!"},
+                   {"path": "sounds/jingle.mp3", "music": "success"},
+                   {"path": "sounds/plain.wav", "seconds": 0.2, "tones": [440]}]
+                  + [{"path": f"sounds/fx/{name}.mp3", "effect": name} for name in effects.PRESETS])
+        self.manifest("area", {"sounds": sounds})
+        runs = []
+        for _ in range(2):
+            result = self.run_generator(python=MIDI_PYTHON)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            runs.append({e["path"]: self.read(e["path"]) for e in sounds})
+            shutil.rmtree(self.assets)
+        self.assertEqual(runs[0], runs[1])
+        for entry in sounds:
+            self.write(entry["path"], runs[0][entry["path"]])
+        levels = {}
+        for entry in sounds:
+            wav = os.path.join(self.dir, "decoded.wav")
+            full = os.path.join(self.assets, entry["path"])
+            if full.endswith(".mp3"):
+                subprocess.run(["mpg123", "-q", "-w", wav, full], check=True)
+            else:
+                shutil.copy(full, wav)
+            levels[entry["path"]] = loudness.measure(*loudness.read_wav(wav))
+        voice = levels["sounds/a/speaking/hello.mp3"]
+        self.assertGreater(voice["sounding"], 0.5)
+        for name in effects.PRESETS:  # every preset sounds, about as loud as the voice
+            level = levels[f"sounds/fx/{name}.mp3"]
+            self.assertGreater(level["sounding"], 0, name)
+            self.assertLess(abs(level["loudness"] - voice["loudness"]), 5, name)
+            self.assertLess(level["peak"], -3, name)
+        self.assertLess(levels["sounds/jingle.mp3"]["loudness"], voice["loudness"] - 6)
+
+    def test_sounds_whose_tools_are_missing_keep_their_committed_file(self):
+        self.manifest("area", {"sounds": [{"path": "sounds/hi.mp3", "say": "Hi!"}]})
+        empty_path = dict(os.environ, PATH=os.path.join(self.dir, "nothing"))
+        result = self.run_generator(env=empty_path)
+        self.assertEqual(result.returncode, 1)
+        self.assertIn("text2wave", result.stderr)
+        self.write("sounds/hi.mp3", b"committed")
+        result = self.run_generator(env=empty_path)
+        self.assertEqual(result.returncode, 0, result.stderr)
+        self.assertIn("kept sounds/hi.mp3", result.stdout)
+        self.assertEqual(self.read("sounds/hi.mp3"), b"committed")
+
+    def test_the_package_stays_within_its_budget(self):
+        total = sum(os.path.getsize(os.path.join(folder, name))
+                    for folder, _, names in os.walk(os.path.join(ROOT, "assets")) for name in names)
+        self.assertLess(total, PACKAGE_BUDGET_MB * 1024 * 1024, f"assets/ holds {total / 1e6:.1f} MB")
 
 
 if __name__ == "__main__":
