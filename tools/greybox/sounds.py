@@ -61,8 +61,10 @@ def spoken(text, folder):
         f.write(text + "\n")
     subprocess.run(["text2wave", "-eval", f"({VOICE})", script, "-o", raw], check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-    # mono at the game's rate, low rumble off, silence trimmed at both ends, a breath of room kept
+    # mono at the game's rate, low rumble off, the loud syllables evened out (so the peak
+    # ceiling does not hold a line below the others), silence trimmed, a breath of room kept
     sox(raw, "-r", str(RATE), "-c", "1", "-b", "16", out, "highpass", "70",
+        "compand", "0.002,0.1", "-60,-60,-24,-18,0,-9", "-3", "-90", "0.005",
         "silence", "1", "0.01", "-45d", "reverse", "silence", "1", "0.01", "-45d", "reverse", "pad", "0.06", "0.1")
     return out
 
