@@ -8,6 +8,7 @@
 #include <cstddef>
 
 // A mini-game adds its header here and its factory in the table below.
+#include "scenes/cleaning/game_play_scene_cleaning.h"
 #include "scenes/close/game_play_scene_close.h"
 #include "scenes/cooking/game_play_scene_cooking.h"
 #include "scenes/dressup/game_play_scene_dress_up.h"
@@ -20,7 +21,7 @@ constexpr std::array<SceneFactory, kLastSceneNumber> kSceneFactories = {
     &GamePlaySceneDressUp::createScene,  // 2
     nullptr,  // 3  GamePlaySceneSpa
     nullptr,  // 4  GamePlaySceneHairStyle
-    nullptr,  // 5  GamePlaySceneCleaning
+    &GamePlaySceneCleaning::createScene,  // 5
     &GamePlaySceneCooking::createScene,  // 6
     nullptr,  // 7  GamePlaySceneTickets
     nullptr,  // 8  GamePlaySceneGlasses
