@@ -13,6 +13,7 @@
 #include "scenes/cooking/game_play_scene_cooking.h"
 #include "scenes/dressup/game_play_scene_dress_up.h"
 #include "scenes/getup/game_play_scene_get_up.h"
+#include "scenes/hairstyle/game_play_scene_hair_style.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr std::array<SceneFactory, kLastSceneNumber> kSceneFactories = {
     &GamePlaySceneGetUp::createScene,  // 1
     &GamePlaySceneDressUp::createScene,  // 2
     nullptr,  // 3  GamePlaySceneSpa
-    nullptr,  // 4  GamePlaySceneHairStyle
+    &GamePlaySceneHairStyle::createScene,  // 4
     &GamePlaySceneCleaning::createScene,  // 5
     &GamePlaySceneCooking::createScene,  // 6
     nullptr,  // 7  GamePlaySceneTickets
