@@ -2,7 +2,8 @@
 // Holds: MiniGameWorld, a GameWorld that knows the running mini-game — nodes of its scene
 //        file by path (not the topmost of the whole screen: the exit dialog and the popup
 //        have names of their own), their centres and opacities, rubbing a target as the
-//        scenario runner's rub does, how often an effect was played; and AnimationFit with
+//        scenario runner's rub does, playing a table of steps with their chains, how often
+//        an effect was played; and AnimationFit with
 //        expectAnimationsFit, the check that every animation a chain plays exists in its
 //        scene file and lasts as long as the chain waits for it.
 // Usage: class SpaTest : public MiniGameWorld {};  game_ = runningLayerAs<GamePlaySceneSpa>();
@@ -36,6 +37,16 @@ class MiniGameWorld : public GameWorld {
   void rubOn(const std::string& target, int moves) {
     const stage::Vec2 c = centre(target);
     for (int i = 0; i < moves; ++i) touchMove(i % 2 ? stage::Vec2(c.x - 1, c.y) : stage::Vec2(c.x + 1, c.y));
+  }
+
+  // Plays steps[0 .. count) with `play`, each followed by its whole chain: the step's
+  // `chainSeconds` and a little more.
+  template <class Step, class Play>
+  void playChains(const Step* steps, int count, Play play) {
+    for (int i = 0; i < count; ++i) {
+      play(steps[i]);
+      advance(steps[i].chainSeconds + 0.1f);
+    }
   }
 
   size_t timesPlayed(const std::string& path) const {
