@@ -108,8 +108,9 @@ class GamePlaySceneHairStyle : public MiniGameFrame {
     bool Steps::*opens;
   };
 
-  // A tap on `node` while `flag` is set clears the flag.
-  bool tapped(bool& flag, const stage::Node* node, const stage::Vec2& point);
+  // A tap on `node` while `flag` is set clears the flag; unlike the frame's tapped() it
+  // plays no click, since every tap of this scene has its own sound.
+  bool takes(bool& flag, const stage::Node* node, const stage::Vec2& point);
 
   // The steps, numbered as the game plays them.
   void putOnCloth();       // 1 "towelCloth"

@@ -1,12 +1,9 @@
 // hair_style_scene.cpp: mini-game 4's set-up, intro and the order in which a touch is
 // offered to its steps.
-// Depends on: scenes/hairstyle/game_play_scene_hair_style.h, stage core (sprites),
-//        stage_assets (timelines).
+// Depends on: scenes/hairstyle/game_play_scene_hair_style.h, stage_assets (timelines).
 #include <string>
 
-#include "framework/game_log.h"
 #include "scenes/hairstyle/game_play_scene_hair_style.h"
-#include "stage/sprite.h"
 #include "stage/timeline.h"
 
 namespace {
@@ -17,16 +14,6 @@ constexpr const char* kScissorGrab = "sounds/hair-styling/speaking/cutting-time.
 constexpr const char* kDropSound = "sounds/hair-styling/drop.mp3";
 constexpr const char* kSpoonSound = "sounds/cinema-cooking/spoon-mixing.mp3";
 
-// The node as a sprite; a node of another kind is logged and a hidden empty sprite stands
-// in, so texture changes never touch null.
-stage::Sprite* asSprite(stage::Node* node, stage::Node* root) {
-  if (auto* sprite = dynamic_cast<stage::Sprite*>(node)) return sprite;
-  gameLog("hairStyle.csb: \"%s\" is not a sprite", node->getName().c_str());
-  stage::Sprite* standIn = stage::Sprite::create();
-  standIn->setVisible(false);
-  root->addChild(standIn);
-  return standIn;
-}
 }  // namespace
 
 void GamePlaySceneHairStyle::setUpScene() {
@@ -66,8 +53,8 @@ void GamePlaySceneHairStyle::setUpScene() {
   straightHair_ = sceneNode(hair + "straightHair");
   hairFront_ = sceneNode(hair + "hairFront");
   hairBack_ = sceneNode("girl/centreBone/hairBack");
-  hairStyle_ = asSprite(sceneNode(hair + "hairStyle"), getSceneRoot());
-  hairColor_ = asSprite(sceneNode(hair + "hairStyle_0"), getSceneRoot());
+  hairStyle_ = sceneSprite(hair + "hairStyle");
+  hairColor_ = sceneSprite(hair + "hairStyle_0");
 
   using G = GamePlaySceneHairStyle;
   tools_ = {{
@@ -95,7 +82,7 @@ void GamePlaySceneHairStyle::onIntro() {
   root()->play("clothAni", true);
 }
 
-bool GamePlaySceneHairStyle::tapped(bool& flag, const stage::Node* node, const stage::Vec2& point) {
+bool GamePlaySceneHairStyle::takes(bool& flag, const stage::Node* node, const stage::Vec2& point) {
   if (!flag || !hits(node, point)) return false;
   flag = false;
   return true;
@@ -105,17 +92,17 @@ bool GamePlaySceneHairStyle::tapped(bool& flag, const stage::Node* node, const s
 // step before, so a touch starts at most one step.
 void GamePlaySceneHairStyle::onStepsTouchBegan(StepTouch& touch) {
   const stage::Vec2 p = touch.point;
-  if (tapped(steps_.cloth, towelCloth_, p)) putOnCloth();
+  if (takes(steps_.cloth, towelCloth_, p)) putOnCloth();
   offerTool(tools_[kShampoo], p);
-  if (tapped(steps_.shower, showerBtn_, p)) shower();
+  if (takes(steps_.shower, showerBtn_, p)) shower();
   for (int tool : {kTowel, kComb, kScissor}) offerTool(tools_[tool], p);
-  if (tapped(steps_.dryer, dryerBtn_, p)) dryHair();
-  if (tapped(steps_.hairButton, hairBtn_, p)) openStyleGrid();
+  if (takes(steps_.dryer, dryerBtn_, p)) dryHair();
+  if (takes(steps_.hairButton, hairBtn_, p)) openStyleGrid();
   if (grid_->isVisible()) styleCellsTouched(p);
-  if (tick_->isVisible() && tapped(steps_.tick, tick_, p)) confirmStyle();
-  if (tapped(steps_.colorButton, colorBtn_, p)) openColorPanel();
+  if (tick_->isVisible() && takes(steps_.tick, tick_, p)) confirmStyle();
+  if (takes(steps_.colorButton, colorBtn_, p)) openColorPanel();
   for (const MixingTap& tap : mixing_) {
-    if (tapped(steps_.*tap.step, tap.node, p)) mix(tap);
+    if (takes(steps_.*tap.step, tap.node, p)) mix(tap);
   }
   offerTool(tools_[kColorBrush], p);
 }

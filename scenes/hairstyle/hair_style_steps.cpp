@@ -36,7 +36,7 @@ void GamePlaySceneHairStyle::putOnCloth() {
 void GamePlaySceneHairStyle::shampooArrives() {
   const HeldTool& tool = tools_[kShampoo];
   playEffect(kDropSound, true);
-  getHandPointer()->setVisible(false);
+  hideHand();
   tool.node->setVisible(false);
   endHold(tool);
   root()->play("shampooW", false);
@@ -77,7 +77,7 @@ void GamePlaySceneHairStyle::rubWithTowel() {
 // 5: the comb takes the tangle out.
 void GamePlaySceneHairStyle::combArrives() {
   const HeldTool& tool = tools_[kComb];
-  getHandPointer()->setVisible(false);
+  hideHand();
   tool.node->setVisible(false);
   endHold(tool);
   girlTimeline_->play("comb", false);
@@ -95,7 +95,7 @@ void GamePlaySceneHairStyle::combArrives() {
 // 6: the scissors cut the long ends off.
 void GamePlaySceneHairStyle::scissorArrives() {
   const HeldTool& tool = tools_[kScissor];
-  getHandPointer()->setVisible(false);
+  hideHand();
   tool.node->setVisible(false);
   endHold(tool);
   root()->play("scissorW", false);

@@ -23,7 +23,7 @@ void GamePlaySceneHairStyle::grab(const HeldTool& tool) {
 
 void GamePlaySceneHairStyle::letGo(const HeldTool& tool) {
   endHold(tool);
-  getHandPointer()->setVisible(false);
+  hideHand();
   const char* attention = tool.attention;
   bool Steps::*step = tool.step;
   StepChain()
@@ -45,7 +45,7 @@ void GamePlaySceneHairStyle::glideHome(const HeldTool& tool) {
 }
 
 void GamePlaySceneHairStyle::countRubbingMove() {
-  getHandPointer()->setVisible(false);
+  hideHand();
   ++moves_;
   if (moves_ % kTowelSoundEvery == 0) playEffect(kTowelSound, false);
 }

@@ -13,11 +13,9 @@
 #include <vector>
 
 #include "framework/settings_keys.h"
-#include "animation_fit.h"
-#include "game_fixture.h"
 #include "menus/level_up.h"
+#include "mini_game_world.h"
 #include "scenes/hairstyle/game_play_scene_hair_style.h"
-#include "stage/headless.h"
 #include "stage/scene_file.h"
 #include "stage/sprite.h"
 #include "stage/texture.h"
@@ -81,30 +79,26 @@ bool endsWith(const std::string& s, const std::string& tail) {
 
 }  // namespace
 
-class HairStyleTest : public GameWorld {
+class HairStyleTest : public MiniGameWorld {
  protected:
   // Mini-game 4 entered, its intro over and touch allowed again.
   Hair* start() {
-    runScreen(Hair::createScene());
-    scene_ = runningLayerAs<Hair>();
+    enter();
     advance(3.2f);
     return scene_;
   }
+  void enter() {
+    runScreen(Hair::createScene());
+    game_ = scene_ = runningLayerAs<Hair>();
+  }
 
-  stage::Node* node(const std::string& path) { return headless().find(path); }
-  Vec2 centre(const std::string& path) { return stage::Headless::centreOf(node(path)); }
-  int opacity(const std::string& path) { return node(path)->getOpacity(); }
-  std::string texture(const std::string& path) {
+  std::string texture(const std::string& path) const {
     auto* sprite = dynamic_cast<stage::Sprite*>(node(path));
     return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
   }
 
-  // Rubbing: `moves` move events on "rect", one point right and left of its centre in
-  // turn (as the scenario runner's rub); the finger must be down.
-  void rubOnRect(int moves) {
-    const Vec2 c = centre("rect");
-    for (int i = 0; i < moves; ++i) touchMove(i % 2 ? Vec2(c.x - 1, c.y) : Vec2(c.x + 1, c.y));
-  }
+  // Rubbing over "rect"; the finger must be down.
+  void rubOnRect(int moves) { rubOn("rect", moves); }
 
   void playStep(const Step& step) {
     switch (step.kind) {
@@ -125,10 +119,7 @@ class HairStyleTest : public GameWorld {
   // Plays the steps before `index` (0-based), each followed by its whole chain.
   Hair* reach(int index) {
     start();
-    for (int i = 0; i < index; ++i) {
-      playStep(kSteps[i]);
-      advance(kSteps[i].chainSeconds + 0.1f);
-    }
+    playChains(kSteps, index, [this](const Step& step) { playStep(step); });
     return scene_;
   }
 
@@ -200,8 +191,7 @@ TEST_F(HairStyleTest, StepsRunInOrderEachOpenedByTheChainBeforeIt) {
 }
 
 TEST_F(HairStyleTest, IntroShakesTheHandAndOpensTheClothAfterOneAndAHalfSeconds) {
-  runScreen(Hair::createScene());
-  scene_ = runningLayerAs<Hair>();
+  enter();
   EXPECT_EQ(timesPlayed("sounds/hair-styling/speaking/start.mp3"), 1u);
   EXPECT_FALSE(node("handNew1")->isVisible());
   EXPECT_TRUE(scene_->girlTimeline()->isPlaying());
@@ -229,10 +219,8 @@ TEST_F(HairStyleTest, TheHairChangesWithShampooShowerTowelCombAndScissors) {
   int played = 0;
   for (const Look& look : looks) {
     SCOPED_TRACE("before step " + std::to_string(look.step + 1));
-    for (; played < look.step; ++played) {
-      playStep(kSteps[played]);
-      advance(kSteps[played].chainSeconds + 0.1f);
-    }
+    playChains(kSteps + played, look.step - played, [this](const Step& step) { playStep(step); });
+    played = look.step;
     EXPECT_EQ(opacity(hair("shampoo")), look.shampoo);
     EXPECT_EQ(opacity(hair("drops")), look.drops);
     EXPECT_EQ(opacity(hair("straightHair")), look.straightHair);
@@ -429,10 +417,7 @@ TEST_P(StyleTest, TheLastCellTappedBeforeTheTickIsTheStyleAndItsColour) {
   EXPECT_EQ(node(hair("hairFront"))->isVisible(), !styled);
   EXPECT_EQ(node("girl/centreBone/hairBack")->isVisible(), !styled);
 
-  for (int i = kTickStep; i <= kSpoonStep; ++i) {
-    playStep(kSteps[i]);
-    advance(kSteps[i].chainSeconds + 0.1f);
-  }
+  playChains(kSteps + kTickStep, kSpoonStep + 1 - kTickStep, [this](const Step& step) { playStep(step); });
   EXPECT_EQ(scene_->chosenStyle(), c.chosen);
   EXPECT_TRUE(endsWith(texture(hair("hairStyle_0")), "hairStyle/color/" + std::to_string(c.chosen) + ".png"));
   EXPECT_EQ(node(hair("hairStyle"))->isVisible(), styled) << "the tick shows no style of its own";
@@ -507,23 +492,25 @@ TEST_F(HairStyleTest, TheTickAndTheCellsAnswerOnlyWhileShownAndTheTickOnlyOnceIt
 // --- the scene files against the code ----------------------------------------------------------
 
 TEST_F(HairStyleTest, EveryAnimationTheChainsPlayExistsAndFitsItsChain) {
-  expectAnimationsFit({
-      {"hairStyle.csb", "clothAni", 0.3f, kAnyLength},       {"hairStyle.csb", "clothChange", 1, 2.33f},
-      {"hairStyle.csb", "shampooBtn", 0.3f, kAnyLength},     {"hairStyle.csb", "shampooW", 5, 10.7f},
-      {"hairStyle.csb", "showerAni", 0.3f, kAnyLength},      {"hairStyle.csb", "showerW", 3, 5},
-      {"hairStyle.csb", "towelAni", 0.3f, kAnyLength},       {"hairStyle.csb", "combAni", 0.3f, kAnyLength},
-      {"hairStyle.csb", "scissorAni", 0.3f, kAnyLength},     {"hairStyle.csb", "scissorW", 2, 3.33f},
-      {"hairStyle.csb", "dryerAni", 0.3f, kAnyLength},       {"hairStyle.csb", "dryerW", 3, 6},
-      {"hairStyle.csb", "hairStyleAni", 0.3f, kAnyLength},   {"hairStyle.csb", "hairColorAni", 0.3f, kAnyLength},
-      {"hairStyle.csb", "hairBrushAni", 0.3f, kAnyLength},
-      {"hairStyleCashier.csb", "breathing", 1, kAnyLength},  {"hairStyleCashier.csb", "comb", 1, 2.33f},
-      {"hairStyleFullCashier.csb", "breathing", 1, kAnyLength},
-      {"hairStyleScissor.csb", "ani1", 0.1f, kAnyLength},
-      {"hairStyleColorMaking.csb", "ani1", 0.3f, kAnyLength}, {"hairStyleColorMaking.csb", "working1", 1, 2.1f},
-      {"hairStyleColorMaking.csb", "ani2", 0.3f, kAnyLength}, {"hairStyleColorMaking.csb", "working2", 1, 2.5f},
-      {"hairStyleColorMaking.csb", "ani3", 0.3f, kAnyLength}, {"hairStyleColorMaking.csb", "working3", 1, 2.67f},
-      {"hairStyleColorMaking.csb", "mixAni", 0.3f, kAnyLength}, {"hairStyleColorMaking.csb", "mixing", 1, 3.33f},
-  });
+  constexpr float kAny = AnimationFit::kAny;
+  const AnimationFit fits[] = {
+      {"hairStyle.csb", "clothAni", 0.3f, kAny},       {"hairStyle.csb", "clothChange", 1, 2.33f},
+      {"hairStyle.csb", "shampooBtn", 0.3f, kAny},     {"hairStyle.csb", "shampooW", 5, 10.7f},
+      {"hairStyle.csb", "showerAni", 0.3f, kAny},      {"hairStyle.csb", "showerW", 3, 5},
+      {"hairStyle.csb", "towelAni", 0.3f, kAny},       {"hairStyle.csb", "combAni", 0.3f, kAny},
+      {"hairStyle.csb", "scissorAni", 0.3f, kAny},     {"hairStyle.csb", "scissorW", 2, 3.33f},
+      {"hairStyle.csb", "dryerAni", 0.3f, kAny},       {"hairStyle.csb", "dryerW", 3, 6},
+      {"hairStyle.csb", "hairStyleAni", 0.3f, kAny},   {"hairStyle.csb", "hairColorAni", 0.3f, kAny},
+      {"hairStyle.csb", "hairBrushAni", 0.3f, kAny},
+      {"hairStyleCashier.csb", "breathing", 1, kAny},  {"hairStyleCashier.csb", "comb", 1, 2.33f},
+      {"hairStyleFullCashier.csb", "breathing", 1, kAny},
+      {"hairStyleScissor.csb", "ani1", 0.1f, kAny},
+      {"hairStyleColorMaking.csb", "ani1", 0.3f, kAny}, {"hairStyleColorMaking.csb", "working1", 1, 2.1f},
+      {"hairStyleColorMaking.csb", "ani2", 0.3f, kAny}, {"hairStyleColorMaking.csb", "working2", 1, 2.5f},
+      {"hairStyleColorMaking.csb", "ani3", 0.3f, kAny}, {"hairStyleColorMaking.csb", "working3", 1, 2.67f},
+      {"hairStyleColorMaking.csb", "mixAni", 0.3f, kAny}, {"hairStyleColorMaking.csb", "mixing", 1, 3.33f},
+  };
+  expectAnimationsFit(fits);
 }
 
 // A timeline sets what it has a track for on every frame it plays, so it must leave alone
@@ -566,8 +553,7 @@ TEST_F(HairStyleTest, TheTimelinesLeaveAloneWhatTheCodeChanges) {
 }
 
 TEST_F(HairStyleTest, TheSceneStartsAsTheStepsExpect) {
-  runScreen(Hair::createScene());
-  scene_ = runningLayerAs<Hair>();
+  enter();
   EXPECT_EQ(scene_->getSceneRoot()->getContentSize(), stage::Size(960, 640));
   const std::string hidden[] = {"grid", "tick", "handNew1", hair("hairStyle")};
   for (const std::string& path : hidden) EXPECT_FALSE(node(path)->isVisible()) << path;
