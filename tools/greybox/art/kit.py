@@ -772,3 +772,93 @@ def cloud(ctx, cx, cy, s, fill="white"):
     ctx.save()
     paint(ctx, build, fill, outline=None)
     ctx.restore()
+
+
+# --- things -----------------------------------------------------------------------------
+
+def cup(ctx, x, y, w, h, fill="sky", handle=True, drink=None):
+    """A mug standing in the box, its handle on the right; drink colours its top."""
+    body_w = w * (0.74 if handle else 1.0) - LINE
+    bx = x + LINE / 2
+    if handle:
+        ctx.new_path()
+        ctx.arc(bx + body_w, y + h * 0.48, h * 0.2, math.radians(-90), math.radians(90))
+        stroke_now(ctx, outline_of(fill), h * 0.11 + LINE)
+        ctx.new_path()
+        ctx.arc(bx + body_w, y + h * 0.48, h * 0.2, math.radians(-90), math.radians(90))
+        stroke_now(ctx, fill, h * 0.11)
+    shape(ctx, [("M", bx, y + h * 0.12), ("L", bx + body_w, y + h * 0.12), ("L", bx + body_w * 0.92, y + h - LINE),
+                ("Q", bx + body_w / 2, y + h + LINE * 0.2, bx + body_w * 0.08, y + h - LINE), ("Z",)],
+          linear(bx, 0, bx + body_w, 0, lighter(fill, 0.25), fill, darker(fill, 0.1)))
+    ellipse(ctx, bx + body_w / 2, y + h * 0.12, body_w / 2, h * 0.08, drink or darker(fill, 0.25))
+
+
+def glass(ctx, x, y, w, h, drink=None, level=0.7):
+    """A tumbler of clear glass; drink fills it to level (0..1)."""
+    top, bottom = x + LINE / 2, x + w * 0.1
+    def outline(c):
+        path_polygon(c, [(top, y + LINE / 2), (x + w - LINE / 2, y + LINE / 2), (x + w - w * 0.1, y + h - LINE / 2), (bottom, y + h - LINE / 2)])
+    if drink:
+        ctx.save()
+        outline(ctx)
+        ctx.clip()
+        dy = y + h * (1 - level)
+        rounded_rect(ctx, x, dy, w, h, vertical(dy, y + h, lighter(drink, 0.2), drink), r=0, outline=None)
+        ctx.restore()
+    paint(ctx, outline, alpha("glass", 0.45), outline=alpha("steel", 0.9), gloss=True)
+
+
+def spoon(ctx, x, y, w, h, fill="silver", heap=None):
+    """A spoon standing up, its bowl at the top; heap colours a spoonful in it."""
+    cx = x + w / 2
+    rounded_rect(ctx, cx - w * 0.09, y + h * 0.35, w * 0.18, h * 0.63, vertical(y, y + h, lighter(fill, 0.3), fill), r=w * 0.09)
+    ellipse(ctx, cx, y + h * 0.2, w * 0.38, h * 0.18, radial(cx - w * 0.1, y + h * 0.14, w * 0.5, "white", fill))
+    if heap:
+        ellipse(ctx, cx, y + h * 0.16, w * 0.28, h * 0.1, heap)
+
+
+def knife(ctx, x, y, w, h, handle="woodDark"):
+    """A kitchen knife lying flat: blade on the left, handle on the right."""
+    split = x + w * 0.6
+    shape(ctx, [("M", x + LINE, y + h * 0.62), ("Q", x + w * 0.12, y + h * 0.15, split, y + h * 0.2), ("L", split, y + h * 0.8),
+                ("L", x + LINE, y + h * 0.8), ("Z",)], linear(0, y, 0, y + h, "white", "silver", "steel"))
+    rounded_rect(ctx, split - LINE, y + h * 0.25, w * 0.4 - LINE / 2, h * 0.5, handle, r=h * 0.2)
+    for k in (0.35, 0.65):
+        circle(ctx, split + w * 0.4 * k, y + h / 2, h * 0.06, "silver", outline=None)
+
+
+def bowl(ctx, x, y, w, h, fill="white", food=None):
+    """A round bowl seen from the side; food (a colour) heaps above its rim."""
+    rim = y + h * 0.35
+    if food:
+        ellipse(ctx, x + w / 2, rim, w * 0.4, h * 0.3, food)
+    shape(ctx, [("M", x + LINE / 2, rim), ("L", x + w - LINE / 2, rim),
+                ("C", x + w - LINE / 2, y + h * 1.05, x + LINE / 2, y + h * 1.05, x + LINE / 2, rim), ("Z",)],
+          linear(0, rim, 0, y + h, fill, darker(fill, 0.12)), gloss=True)
+
+
+def bottle(ctx, x, y, w, h, fill="lilac", cap="gold"):
+    """A perfume bottle: a round glass body, a short neck, a cap on top."""
+    cx = x + w / 2
+    rounded_rect(ctx, cx - w * 0.18, y + LINE / 2, w * 0.36, h * 0.22, cap, r=w * 0.08)
+    rounded_rect(ctx, cx - w * 0.1, y + h * 0.2, w * 0.2, h * 0.12, lighter(fill, 0.4), r=2)
+    rounded_rect(ctx, x + LINE / 2, y + h * 0.3, w - LINE, h * 0.7 - LINE / 2,
+                 radial(cx - w * 0.2, y + h * 0.45, w, lighter(fill, 0.5), fill), r=w * 0.3, gloss=True)
+
+
+def toothbrush(ctx, x, y, w, h, fill="sky", bristles="white"):
+    """A toothbrush standing up: handle below, head and bristles at the top (bristles face left)."""
+    cx = x + w * 0.58
+    rounded_rect(ctx, cx - w * 0.14, y + h * 0.05, w * 0.28, h * 0.93, vertical(y, y + h, lighter(fill, 0.2), fill), r=w * 0.14)
+    for i in range(5):
+        rounded_rect(ctx, cx - w * 0.14 - w * 0.3, y + h * (0.05 + i * 0.045), w * 0.32, h * 0.04, bristles, r=2, line=LINE * 0.5)
+    rounded_rect(ctx, cx - w * 0.07, y + h * 0.6, w * 0.14, h * 0.3, lighter(fill, 0.45), r=w * 0.07, outline=None)
+
+
+def comb(ctx, x, y, w, h, fill="orange"):
+    """A comb lying flat: its back on top, teeth pointing down."""
+    teeth = max(6, int(w / 9))
+    tw = (w - 2 * LINE) / teeth
+    for i in range(teeth):
+        rounded_rect(ctx, x + LINE + i * tw + tw * 0.2, y + h * 0.3, tw * 0.6, h * 0.66, fill, r=tw * 0.3, line=LINE * 0.6)
+    rounded_rect(ctx, x + LINE / 2, y + LINE / 2, w - LINE, h * 0.38, vertical(y, y + h * 0.4, lighter(fill, 0.2), fill), r=h * 0.15, gloss=True)
