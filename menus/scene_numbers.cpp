@@ -14,13 +14,14 @@
 #include "scenes/dressup/game_play_scene_dress_up.h"
 #include "scenes/getup/game_play_scene_get_up.h"
 #include "scenes/hairstyle/game_play_scene_hair_style.h"
+#include "scenes/spa/game_play_scene_spa.h"
 
 namespace {
 
 constexpr std::array<SceneFactory, kLastSceneNumber> kSceneFactories = {
     &GamePlaySceneGetUp::createScene,  // 1
     &GamePlaySceneDressUp::createScene,  // 2
-    nullptr,  // 3  GamePlaySceneSpa
+    &GamePlaySceneSpa::createScene,  // 3
     &GamePlaySceneHairStyle::createScene,  // 4
     &GamePlaySceneCleaning::createScene,  // 5
     &GamePlaySceneCooking::createScene,  // 6
