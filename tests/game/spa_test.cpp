@@ -3,14 +3,13 @@
 // and taken up again, the tick that waits for the chosen entry, a second choice replacing
 // the first, the camera during a step, and the contract between the code and its scene
 // files (the animations the chains play, the frames the steps hold, the palette images).
-// Depends on: game_fixture.h, scenes/spa, menus/level_up.h, stage (headless, timelines,
+// Depends on: mini_game_world.h, scenes/spa, menus/level_up.h, stage (headless, timelines,
 //        file utils).
 #include <ostream>
 #include <string>
 #include <vector>
 
-#include "animation_fit.h"
-#include "game_fixture.h"
+#include "mini_game_world.h"
 #include "menus/level_up.h"
 #include "scenes/spa/game_play_scene_spa.h"
 #include "stage/file_utils.h"
@@ -70,32 +69,27 @@ std::string face(const std::string& part) { return kFace + part; }
 
 }  // namespace
 
-class SpaTest : public GameWorld {
+class SpaTest : public MiniGameWorld {
  protected:
   // Mini-game 3 entered, its intro over and the tweezer open.
   Spa* start() {
     runScreen(Spa::createScene());
-    scene_ = runningLayerAs<Spa>();
+    game_ = scene_ = runningLayerAs<Spa>();
     advance(3 + 1.2f + 0.1f);
     return scene_;
   }
 
-  stage::Node* node(const std::string& path) { return headless().find(path); }
-  stage::Sprite* sprite(const std::string& path) { return dynamic_cast<stage::Sprite*>(node(path)); }
-  stage::ParticleSystem* particles(const std::string& path) {
+  stage::Sprite* sprite(const std::string& path) const { return dynamic_cast<stage::Sprite*>(node(path)); }
+  stage::ParticleSystem* particles(const std::string& path) const {
     return dynamic_cast<stage::ParticleSystem*>(node(path));
   }
-  Vec2 centre(const std::string& path) { return stage::Headless::centreOf(node(path)); }
-  int opacity(const std::string& path) { return node(path)->getOpacity(); }
-  bool shows(const std::string& path, const std::string& image) {
+  bool shows(const std::string& path, const std::string& image) const {
     stage::Texture2D* texture = sprite(path)->getTexture();
     return texture && texture->getPath() == stage::FileUtils::getInstance()->fullPathForFilename(image);
   }
 
-  // The finger down on `tool`, then `moves` move events over `target`, one point right and
-  // left of its centre in turn.
   void pressOn(const std::string& tool) { touchDown(centre(tool)); }
-  void rubOn(const std::string& target, int moves) { rubAt(centre(target), moves); }
+  // The finger's moves far from any target.
   void moveAway(int moves) {
     for (int i = 0; i < moves; ++i) touchMove({120.0f + i, 580});
   }
@@ -197,7 +191,7 @@ TEST_F(SpaTest, EachFaceStepTakesItsMarkAway) {
 
 TEST_F(SpaTest, IntroBringsTheToolsAndOpensTheTweezerWithTheCameraShownFromTheStart) {
   runScreen(Spa::createScene());
-  scene_ = runningLayerAs<Spa>();
+  game_ = scene_ = runningLayerAs<Spa>();
   EXPECT_TRUE(scene_->getCamera()->isVisible());
   EXPECT_TRUE(scene_->getCamera()->getPosition().distance({60, 360}) < 0.01f);
   EXPECT_FALSE(node("tickBtn")->isVisible());
@@ -445,22 +439,23 @@ TEST_F(SpaTest, APhotoDuringAStepLeavesTheStepGoingOn) {
 // --- the scene files against the chains -------------------------------------------------------
 
 TEST_F(SpaTest, EveryAnimationTheChainsPlayExistsAndFitsItsChain) {
-  expectAnimationsFit({
-      {"spa.csb", "btnsCome", 0.5f, 1.2f}, {"spa.csb", "tusorAni1", 0, kAnyLength},
-      {"spa.csb", "tusorWorking1", 4, 5.6667f}, {"spa.csb", "tusorAni2", 0, kAnyLength},
-      {"spa.csb", "tusorWorking2", 4, 5.6667f}, {"spa.csb", "pRemoverAni1", 0, kAnyLength},
-      {"spa.csb", "pRemoverMove1", 0.8333f, 2.6667f}, {"spa.csb", "pRemoverAni2", 0, kAnyLength},
-      {"spa.csb", "pRemoverMove2", 0.8333f, 2.6667f}, {"spa.csb", "brushAni1", 0, kAnyLength},
+  const AnimationFit fits[] = {
+      {"spa.csb", "btnsCome", 0.5f, 1.2f}, {"spa.csb", "tusorAni1", 0, AnimationFit::kAny},
+      {"spa.csb", "tusorWorking1", 4, 5.6667f}, {"spa.csb", "tusorAni2", 0, AnimationFit::kAny},
+      {"spa.csb", "tusorWorking2", 4, 5.6667f}, {"spa.csb", "pRemoverAni1", 0, AnimationFit::kAny},
+      {"spa.csb", "pRemoverMove1", 0.8333f, 2.6667f}, {"spa.csb", "pRemoverAni2", 0, AnimationFit::kAny},
+      {"spa.csb", "pRemoverMove2", 0.8333f, 2.6667f}, {"spa.csb", "brushAni1", 0, AnimationFit::kAny},
       {"spa.csb", "brushMoveBack1", 0.3f, 3.3333f}, {"spa.csb", "stripCome", 0.3f, 1},
       {"spa.csb", "stripMoveToLips", 0.8f, 1}, {"spa.csb", "stripMoveOut", 0.3f, 1},
-      {"spa.csb", "brushAni2", 0, kAnyLength}, {"spa.csb", "brushMoveBack2", 0.3f, 3.3333f},
-      {"spa.csb", "btnAni1", 0, kAnyLength}, {"spa.csb", "gridCome1", 0.3f, 1},
-      {"spa.csb", "btnAni2", 0, kAnyLength}, {"spa.csb", "gridCome2", 0.3f, 1},
-      {"cashierForSpa.csb", "breathing", 0, kAnyLength}, {"cashierForSpa.csb", "ani1", 1, 3.3333f},
-      {"curtainsSpa.csb", "curtainsAni", 0, kAnyLength},
-      {"indication.csb", "indication5", 0, kAnyLength}, {"indication.csb", "indication6", 0, kAnyLength},
-      {"indication.csb", "indication7", 0, kAnyLength},
-  });
+      {"spa.csb", "brushAni2", 0, AnimationFit::kAny}, {"spa.csb", "brushMoveBack2", 0.3f, 3.3333f},
+      {"spa.csb", "btnAni1", 0, AnimationFit::kAny}, {"spa.csb", "gridCome1", 0.3f, 1},
+      {"spa.csb", "btnAni2", 0, AnimationFit::kAny}, {"spa.csb", "gridCome2", 0.3f, 1},
+      {"cashierForSpa.csb", "breathing", 0, AnimationFit::kAny}, {"cashierForSpa.csb", "ani1", 1, 3.3333f},
+      {"curtainsSpa.csb", "curtainsAni", 0, AnimationFit::kAny},
+      {"indication.csb", "indication5", 0, AnimationFit::kAny}, {"indication.csb", "indication6", 0, AnimationFit::kAny},
+      {"indication.csb", "indication7", 0, AnimationFit::kAny},
+  };
+  expectAnimationsFit(fits);
 }
 
 TEST_F(SpaTest, TheHeldFramesShowWhatTheirStepsNeed) {
