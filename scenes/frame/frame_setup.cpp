@@ -29,6 +29,8 @@ constexpr const char* kArrowImage = "arrow.png";
 constexpr const char* kHomeImage = "home.png";
 constexpr const char* kNextImage = "next.png";
 constexpr const char* kCodeBuiltHand = "handNew1";
+// The scene-file frame's hand pointer, named so that scenarios and tests find it.
+constexpr const char* kHandPointerName = "handPointer";
 
 stage::Director* director() { return stage::Director::getInstance(); }
 
@@ -39,9 +41,9 @@ stage::Sprite* spriteOf(const char* image) {
   return sprite ? sprite : stage::Sprite::create();
 }
 
-// A button built in code, named like the scene files' "home" and "next" so that scenarios
-// and tests find it by name.
-stage::Sprite* buttonOf(const char* image, const char* name) {
+// A sprite built in code with a name, so that scenarios and tests find it (the code-built
+// buttons are named like the scene files' "home" and "next").
+stage::Sprite* namedSpriteOf(const char* image, const char* name) {
   stage::Sprite* button = spriteOf(image);
   button->setName(name);
   return button;
@@ -107,7 +109,7 @@ bool MiniGameFrame::setUpSceneFileFrame(stage::PhysicsWorld* world) {
   setUpScene();
   buildCameraAndPhotoFrame();
   loadIndication();
-  hand_.reset(spriteOf(kHandImage));
+  hand_.reset(namedSpriteOf(kHandImage, kHandPointerName));
   arrow_.reset(spriteOf(kArrowImage));
   return true;
 }
@@ -120,8 +122,8 @@ bool MiniGameFrame::setUpCodeBuiltFrame(stage::PhysicsWorld* world) {
   addSoundButton(r.soundButton, this);
   starBurst_.reset(particlesOf("particles/explosion.plist"));
   sparkle_.reset(particlesOf("particles/tinyExp.plist"));
-  home_.reset(buttonOf(kHomeImage, "home"));
-  next_.reset(buttonOf(kNextImage, "next"));
+  home_.reset(namedSpriteOf(kHomeImage, "home"));
+  next_.reset(namedSpriteOf(kNextImage, "next"));
   loadSceneFile();
   hand_.reset(sceneNode(kCodeBuiltHand));
   setUpScene();
@@ -143,9 +145,9 @@ bool MiniGameFrame::setUpDressUpFrame() {
   loadSceneFile();
   root_->setPosition(0, 0);
   addChild(root_.get(), kRootZ);
-  home_.reset(buttonOf(kHomeImage, "home"));
-  next_.reset(buttonOf(kNextImage, "next"));
-  cameraSprite_.reset(buttonOf(kCaptureImage, "capture"));
+  home_.reset(namedSpriteOf(kHomeImage, "home"));
+  next_.reset(namedSpriteOf(kNextImage, "next"));
+  cameraSprite_.reset(namedSpriteOf(kCaptureImage, "capture"));
   camera_ = cameraSprite_.get();
   camera_->setPosition(r.cameraPosition);
   setUpScene();
