@@ -15,6 +15,7 @@
 #include "scenes/getup/game_play_scene_get_up.h"
 #include "scenes/hairstyle/game_play_scene_hair_style.h"
 #include "scenes/spa/game_play_scene_spa.h"
+#include "scenes/tickets/game_play_scene_tickets.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ constexpr std::array<SceneFactory, kLastSceneNumber> kSceneFactories = {
     &GamePlaySceneHairStyle::createScene,  // 4
     &GamePlaySceneCleaning::createScene,  // 5
     &GamePlaySceneCooking::createScene,  // 6
-    nullptr,  // 7  GamePlaySceneTickets
+    &GamePlaySceneTickets::createScene,  // 7
     nullptr,  // 8  GamePlaySceneGlasses
     nullptr,  // 9  GamePlaySceneEating
     &GamePlaySceneClose::createScene,  // 10
