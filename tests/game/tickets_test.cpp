@@ -3,7 +3,7 @@
 // the ticket cells that have no flag, the same seat booked twice, the calculator's four
 // taps on one hit area and a tap in its pause, the customers' idle loop, and the contract
 // between the code and its scene files.
-// Depends on: game_fixture.h, scenes/tickets, menus/level_up.h, stage (headless, sprites,
+// Depends on: mini_game_world.h, scenes/tickets, menus/level_up.h, stage (headless, sprites,
 //        file utils).
 #include <functional>
 #include <optional>
@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game_fixture.h"
+#include "mini_game_world.h"
 #include "menus/level_up.h"
 #include "scenes/tickets/game_play_scene_tickets.h"
 #include "stage/file_utils.h"
@@ -74,16 +74,22 @@ int openFlags(const Steps& s) {
 
 }  // namespace
 
-class TicketsTest : public GameWorld {
+class TicketsTest : public MiniGameWorld {
  protected:
   // Mini-game 7 entered and its intro over.
-  Scene* start() { return scene_ = startScreen<Scene>(3.2f); }
+  Scene* start() {
+    enter();
+    advance(3.2f);
+    return scene_;
+  }
+  void enter() {
+    runScreen(Scene::createScene());
+    game_ = scene_ = runningLayerAs<Scene>();
+  }
 
-  stage::Node* node(const std::string& path) { return headless().find(path); }
-  Vec2 centre(const std::string& path) { return stage::Headless::centreOf(node(path)); }
   void tapOn(const std::string& path) { tap(centre(path)); }
-  bool visible(const std::string& path) { return node(path)->isVisible(); }
-  std::string imageOf(const std::string& path) {
+  bool visible(const std::string& path) const { return node(path)->isVisible(); }
+  std::string imageOf(const std::string& path) const {
     auto* sprite = dynamic_cast<stage::Sprite*>(node(path));
     return sprite && sprite->getTexture() ? sprite->getTexture()->getPath() : "";
   }
@@ -157,7 +163,7 @@ TEST_F(TicketsTest, StepsRunInOrderEachOpenedByTheChainBeforeItWithTheHandWhereI
 }
 
 TEST_F(TicketsTest, IntroPlaysTheStartVoiceStartsTheIdleLoopsAndPointsAtTheDoor) {
-  scene_ = startScreen<Scene>(0);
+  enter();
   EXPECT_FALSE(dynamic_cast<stage::ParticleSystem*>(node("digitExp"))->isActive());
   for (const char* hidden : {"tick1", "tick2", "tab/movie1", "tab/movie2"}) EXPECT_FALSE(visible(hidden)) << hidden;
   EXPECT_EQ(node("tick1")->getLocalZOrder(), Scene::kTickZ);
@@ -366,8 +372,8 @@ TEST_F(TicketsTest, FourTapsOnOneAreaShowTheBillAndATapInThePauseDoesNothing) {
 // --- the scene files against the chains ---------------------------------------------------------
 
 TEST_F(TicketsTest, EveryAnimationTheChainsPlayExistsAndFitsItsChain) {
-  constexpr float kAny = kAnyLength;
-  expectAnimationsFit({
+  constexpr float kAny = AnimationFit::kAny;
+  const AnimationFit fits[] = {
       {"tickets.csb", "girlsCome", 2, 3.1666f}, {"tickets.csb", "tabCome", 0.5f, 1},
       {"tickets.csb", "tabGo", 0.5f, 1.8f}, {"tickets.csb", "ticketGridCome", 0.5f, 1},
       {"tickets.csb", "ticketGridGo", 0.5f, 1.1f}, {"tickets.csb", "ticketMove1", 0.5f, 1},
@@ -382,7 +388,8 @@ TEST_F(TicketsTest, EveryAnimationTheChainsPlayExistsAndFitsItsChain) {
       {"car.csb", "carAni", 0, kAny}, {"pic.csb", "picAni", 0, kAny},
       {"popUp.csb", "come", 0.2f, 3}, {"popUp.csb", "go", 0.2f, 1},
       {"indication.csb", "indication11", 0, kAny}, {"indication.csb", "indication12", 0, kAny},
-  });
+  };
+  expectAnimationsFit(fits);
   // The posters' frame animations: exactly 34 and 13 numbered pictures.
   for (auto [prefix, count] : {std::pair{"movie1/", Scene::kFirstFilmFrames}, std::pair{"movie2/", Scene::kSecondFilmFrames}}) {
     EXPECT_FALSE(resolved(prefix + std::to_string(count - 1) + ".png").empty()) << prefix;
