@@ -148,8 +148,12 @@ void exitMenu::giveTouchBack() {
   if (!dialogOpen_) enableSceneTouch();
 }
 
+// While the dialog is open the touch is claimed, so the listener swallows it: nothing under
+// the dialog (the popup's buttons, a menu, the screen) sees it, not even the tap on "no"
+// that closes it.
 bool exitMenu::onTouchBegan(stage::Touch* touch, stage::Event*) {
   if (starting_) return false;
+  const bool wasOpen = dialogOpen_;
   dialog_.forEachHit(touch->getLocation(), [this](ExitDialog::Button button) {
     switch (button) {
       case ExitDialog::Button::No: closeDialog(); break;
@@ -159,7 +163,7 @@ bool exitMenu::onTouchBegan(stage::Touch* touch, stage::Event*) {
       case ExitDialog::Button::Yes: onYes(); break;
     }
   });
-  return false;
+  return wasOpen;
 }
 
 void exitMenu::onRate() {

@@ -34,7 +34,8 @@ class exitMenu : public loadAd {
 
   // Back key: opens the dialog when closed, closes it when open; other keys do nothing.
   void onKeyReleased(stage::KeyCode key, stage::Event* event);
-  // Tests no, rate, the promoted apps and yes in the space of "text"; never claims.
+  // Tests no, rate, the promoted apps and yes in the space of "text"; claims (and so
+  // swallows) the touch while the dialog is open.
   bool onTouchBegan(stage::Touch* touch, stage::Event* event);
   // Builds the default layout (yes and no only).
   void loadDefault();

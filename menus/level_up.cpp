@@ -124,8 +124,10 @@ void LevelUp::runSceneNumber(int sceneNumber) {
   if (stage::Scene* scene = createSceneNumber(sceneNumber)) runScene(scene);
 }
 
+// Scene touch is off while the exit dialog is open and just after it closed: the buttons
+// under the dialog stay still then.
 bool LevelUp::onTouchBegan(stage::Touch* touch, stage::Event*) {
-  if (!ready_) return false;
+  if (!ready_ || !isSceneTouchEnable()) return false;
   const stage::Vec2 p = convertToNodeSpace(touch->getLocation());
   playEffect(kClickSound, false);
   if (hits(homeButton_, p)) {

@@ -72,11 +72,15 @@ void MiniGameFrame::restoreAfterPhoto() {
 
 void MiniGameFrame::onScreenShot(bool succeeded, const std::string& path) {
   if (row().photo == PhotoForm::HandOver) {
-    stage::Scene* snapShot = succeeded ? createSnapShotScene() : nullptr;
-    if (snapShot) {
+    // The listeners go before the snapshot screen is built, so the ones its set-up
+    // registers (its exit dialog's touch and back key) stay.
+    if (succeeded) {
       director()->getEventDispatcher()->removeAllEventListeners();
-      runWithInterScene(snapShot);
-      return;
+      if (stage::Scene* snapShot = createSnapShotScene()) {
+        runWithInterScene(snapShot);
+        return;
+      }
+      registerListeners(true);
     }
     gameLog("photo %s not shown: the scene goes on", path.c_str());
     restoreAfterPhoto();

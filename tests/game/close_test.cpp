@@ -9,9 +9,13 @@
 
 #include "framework/settings_keys.h"
 #include "mini_game_world.h"
+#include "menus/exit_menu.h"
 #include "menus/level_up.h"
+#include "menus/snap_shot.h"
 #include "scenes/close/game_play_scene_close.h"
 #include "stage/gl_renderer.h"
+#include "stage/director.h"
+#include "stage/event.h"
 #include "stage/file_utils.h"
 #include "stage/headless.h"
 #include "stage/sprite.h"
@@ -379,7 +383,15 @@ TEST_F(CloseGLTest, ASuccessfulPhotoHandsOverToTheSnapshotScreen) {
   EXPECT_TRUE(stage::FileUtils::getInstance()->isFileExist(tempDir() + MiniGameFrame::kPhotoFile));
   advance(0.6f);
   finishTransition();
-  EXPECT_EQ(runningScreenName(), "GamePlaySceneSnapShot");
+  ASSERT_EQ(runningScreenName(), "GamePlaySceneSnapShot");
+  // The snapshot screen kept the listeners its set-up registered: its exit dialog opens.
+  auto* snap = runningLayerAs<GamePlaySceneSnapShot>();
+  advance(3.2f);
+  for (bool pressed : {true, false}) {
+    stage::EventKeyboard event(stage::KeyCode::Escape, pressed);
+    stage::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+  }
+  EXPECT_TRUE(dynamic_cast<exitMenu*>(snap->getExitMenu())->isDialogOpen());
 }
 
 // --- the scene files against the chains -------------------------------------------------------

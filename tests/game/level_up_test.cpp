@@ -5,6 +5,7 @@
 #include "framework/settings_keys.h"
 #include "game_fixture.h"
 #include "menus/level_selection.h"
+#include "menus/exit_menu.h"
 #include "menus/level_up.h"
 #include "probe_screen.h"
 #include "stage/director.h"
@@ -255,3 +256,39 @@ TEST_F(LevelUpTest, NumbersOutsideTheTableStartNothing) {
 }
 
 }  // namespace
+
+// The exit dialog over the popup: its "no" lies over next, home under "yes". While it is
+// open, and for the tap that closes it, no touch reaches the popup's buttons; touch comes
+// back to them with the scene's, half a second after the dialog closed.
+TEST_F(LevelUpTest, NoTouchReachesThePopupThroughTheExitDialog) {
+  exitMenu* overlay = exitMenu::createExitMenu(nullptr, host);
+  overlay->setGlobalZOrder(10);
+  host->addChild(overlay, 30);
+  advance(3.1f);  // past the overlay's start block
+  LevelUp* popup = readyPopup(5);
+  const auto back = [] {
+    for (bool pressed : {true, false}) {
+      stage::EventKeyboard event(stage::KeyCode::Escape, pressed);
+      stage::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+    }
+  };
+  back();
+  advance(0.5f);
+  const stage::Node* no = overlay->dialog().no();
+  const stage::Vec2 noAt = no->getParent()->convertToWorldSpace(no->getPosition());
+  ASSERT_TRUE(popup->getNextButton()->getBoundingBox().containsPoint(noAt)) << "the fixture: no over next";
+  tap(centreOf(popup->getReplayButton()));  // (home lies under "yes", which leaves the game)
+  EXPECT_TRUE(overlay->isDialogOpen());
+  tap(noAt);
+  EXPECT_FALSE(overlay->isDialogOpen());
+  tap(centreOf(popup->getNextButton()));  // the closing half second
+  advance(1.0f);
+  finishTransition();
+  EXPECT_EQ(lastStandInNumber, 0) << "neither replay nor next ran";
+  EXPECT_EQ(runningLayer(), host);
+
+  tap(centreOf(popup->getNextButton()));
+  advance(0.6f);
+  finishTransition();
+  EXPECT_EQ(lastStandInNumber, 6) << "next answers again";
+}

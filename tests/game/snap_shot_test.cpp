@@ -151,3 +151,21 @@ TEST_F(SnapShotTest, EachButtonDisablesItselfAndHandsOver) {
 }
 
 }  // namespace
+
+// The exit dialog over the screen: retry beneath it does not answer while it is open.
+TEST_F(SnapShotTest, RetryBeneathTheOpenExitDialogDoesNotAnswer) {
+  writePhoto(960, 640);
+  GamePlaySceneSnapShot* snap = start();
+  advance(3.2f);
+  for (bool pressed : {true, false}) {
+    stage::EventKeyboard event(stage::KeyCode::Escape, pressed);
+    stage::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
+  }
+  advance(0.5f);
+  auto* exit = dynamic_cast<exitMenu*>(snap->getExitMenu());
+  ASSERT_TRUE(exit->isDialogOpen());
+  tap(GamePlaySceneSnapShot::kRetryPosition);
+  EXPECT_TRUE(snap->getRetryButton()->isEnabled());
+  advance(1.0f);
+  EXPECT_EQ(runningScreenName(), "GamePlaySceneSnapShot");
+}
