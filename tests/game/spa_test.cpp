@@ -101,13 +101,13 @@ class SpaTest : public MiniGameWorld {
     touchUp();
   }
 
-  // Plays the steps before `index` (0-based), each followed by its chain.
+  // Plays the steps before `index` (0-based), each followed by its chain and its settling.
   Spa* reach(int index) {
     start();
-    for (int i = 0; i < index; ++i) {
-      playStep(kSteps[i]);
-      advance(kSteps[i].chainSeconds + kSteps[i].settle + 0.1f);
-    }
+    playChains(kSteps, index, [this](const Step& step) {
+      playStep(step);
+      advance(step.settle);
+    });
     return scene_;
   }
 
