@@ -31,6 +31,9 @@ class GamePlaySceneSpa : public MiniGameFrame {
     bool lipstickButton = false, earringButton = false, lipstickTick = false, earringTick = false;
     bool dragSound = false;
     bool maskSpreading = true, maskWashing = false;
+    // Set by the earring tick: from then on no palette takes a touch, so no second choice
+    // and tick can lead to a second popup.
+    bool earringsConfirmed = false;
   };
 
   // The two palettes: the lipsticks and the earrings.

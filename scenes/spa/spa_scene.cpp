@@ -91,7 +91,8 @@ int GamePlaySceneSpa::paletteEntryAt(Palette palette, const stage::Vec2& point) 
 }
 
 // Steps 1 to 7 open one another; the palettes take a touch whenever their entries are on
-// the screen (they lie off it until their button brings them in).
+// the screen (they lie off it until their button brings them in), until the earrings are
+// confirmed: the earring palette stays on the screen under the popup.
 void GamePlaySceneSpa::onStepsTouchBegan(StepTouch& touch) {
   const stage::Vec2 p = touch.point;
   if (tapped(steps_.tweezer1, tweezer_, p)) return pluckFirstHair();
@@ -102,6 +103,7 @@ void GamePlaySceneSpa::onStepsTouchBegan(StepTouch& touch) {
   if (tapped(steps_.strip, strip_, p)) return pullStrip();
   if (steps_.maskBrush && hits(maskBrush_, p)) return pickUpMaskBrush();
   if (tapped(steps_.lipstickButton, lipstickButton_, p)) return openLipsticks();
+  if (steps_.earringsConfirmed) return;
   if (int k = paletteEntryAt(Palette::Lipstick, p)) return choose(Palette::Lipstick, k, p);
   if (tickTapped(steps_.lipstickTick, p)) return confirmLipstick();
   if (tapped(steps_.earringButton, earringButton_, p)) return openEarrings();

@@ -116,6 +116,7 @@ void GamePlaySceneSpa::openEarrings() {
 
 // 13: the earrings are confirmed; the level-complete popup follows.
 void GamePlaySceneSpa::confirmEarrings() {
+  steps_.earringsConfirmed = true;
   tick_->stopAllActions();
   tick_->setVisible(false);
   StepChain()

@@ -417,6 +417,28 @@ INSTANTIATE_TEST_SUITE_P(
                                   Spa::kEarringLanding, &Steps::earringTick, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(SpaTest, AfterTheEarringTickNoNewChoiceLeadsToASecondPopup) {
+  reach(kStepCount - 1);
+  ASSERT_TRUE(scene_->steps().earringTick);
+  tap(centre("tickBtn"));
+  advance(0.5f);
+  tap(centre("earRing2"));  // while the tick's chain runs
+  advance(0.6f);
+  EXPECT_FALSE(node("tickBtn")->isVisible());
+  advance(1.5f);
+  ASSERT_NE(scene_->getLevelUp(), nullptr);
+  tap(centre("earRing3"));  // under the popup
+  advance(0.6f);
+  tap(centre("tickBtn"));
+  advance(2.5f);
+
+  EXPECT_EQ(timesPlayed(MiniGameFrame::kFinaleSound), 1u);
+  EXPECT_TRUE(shows(face("earRings_1"), "earRings/4.png")) << "the confirmed earrings stay";
+  int popups = 0;
+  for (stage::Node* child : scene_->getChildren()) popups += dynamic_cast<LevelUp*>(child) != nullptr;
+  EXPECT_EQ(popups, 1);
+}
+
 // --- the camera ------------------------------------------------------------------------------
 
 TEST_F(SpaTest, APhotoDuringAStepLeavesTheStepGoingOn) {
