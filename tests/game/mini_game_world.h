@@ -3,9 +3,9 @@
 //        file by path (not the topmost of the whole screen: the exit dialog and the popup
 //        have names of their own), their centres and opacities, rubbing a target as the
 //        scenario runner's rub does, playing a table of steps with their chains, how often
-//        an effect was played; and AnimationFit with
-//        expectAnimationsFit, the check that every animation a chain plays exists in its
-//        scene file and lasts as long as the chain waits for it.
+//        an effect was played, whether a timeline is playing a named animation; and
+//        AnimationFit with expectAnimationsFit, the check that every animation a chain
+//        plays exists in its scene file and lasts as long as the chain waits for it.
 // Usage: class SpaTest : public MiniGameWorld {};  game_ = runningLayerAs<GamePlaySceneSpa>();
 // Depends on: game_fixture.h, scenes/frame/mini_game_frame.h, stage (headless, scene files).
 #pragma once
@@ -47,6 +47,16 @@ class MiniGameWorld : public GameWorld {
       play(steps[i]);
       advance(steps[i].chainSeconds + 0.1f);
     }
+  }
+
+  // Whether `timeline` is playing (once or looping) within the frames of `animation`.
+  static bool playing(const stage::Timeline* timeline, const std::string& animation) {
+    for (const stage::TimelineRange& range : timeline->getData().animations) {
+      if (range.name != animation) continue;
+      const int frame = timeline->getCurrentFrame();
+      return timeline->isPlaying() && frame >= range.start && frame <= range.end;
+    }
+    return false;
   }
 
   size_t timesPlayed(const std::string& path) const {
