@@ -12,6 +12,7 @@
 #include "scenes/close/game_play_scene_close.h"
 #include "scenes/cooking/game_play_scene_cooking.h"
 #include "scenes/dressup/game_play_scene_dress_up.h"
+#include "scenes/eating/game_play_scene_eating.h"
 #include "scenes/getup/game_play_scene_get_up.h"
 #include "scenes/hairstyle/game_play_scene_hair_style.h"
 #include "scenes/spa/game_play_scene_spa.h"
@@ -28,7 +29,7 @@ constexpr std::array<SceneFactory, kLastSceneNumber> kSceneFactories = {
     &GamePlaySceneCooking::createScene,  // 6
     &GamePlaySceneTickets::createScene,  // 7
     nullptr,  // 8  GamePlaySceneGlasses
-    nullptr,  // 9  GamePlaySceneEating
+    &GamePlaySceneEating::createScene,  // 9
     &GamePlaySceneClose::createScene,  // 10
 };
 
