@@ -314,6 +314,8 @@ TEST_F(HairStyleTest, TheColourStepsMoveCounterGoesOnFromTheTowels) {
 
 // --- tools let go short of "rect" --------------------------------------------------------------
 
+namespace {
+
 struct LetGoCase {
   const char* name;
   int step;  // index in kSteps
@@ -326,6 +328,8 @@ struct LetGoCase {
 };
 
 void PrintTo(const LetGoCase& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace
 
 class LetGoTest : public HairStyleTest, public ::testing::WithParamInterface<LetGoCase> {};
 
@@ -388,6 +392,8 @@ INSTANTIATE_TEST_SUITE_P(
 // --- the style grid and the tick ---------------------------------------------------------------
 
 // The cells tapped before the tick, and what the hair shows after the colour is mixed.
+namespace {
+
 struct StyleCase {
   const char* name;
   std::vector<int> cells;
@@ -395,6 +401,8 @@ struct StyleCase {
 };
 
 void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+
+}  // namespace
 
 class StyleTest : public HairStyleTest, public ::testing::WithParamInterface<StyleCase> {};
 
