@@ -14,6 +14,7 @@
 #include "scenes/dressup/game_play_scene_dress_up.h"
 #include "scenes/eating/game_play_scene_eating.h"
 #include "scenes/getup/game_play_scene_get_up.h"
+#include "scenes/glasses/game_play_scene_glasses.h"
 #include "scenes/hairstyle/game_play_scene_hair_style.h"
 #include "scenes/spa/game_play_scene_spa.h"
 #include "scenes/tickets/game_play_scene_tickets.h"
@@ -28,7 +29,7 @@ constexpr std::array<SceneFactory, kLastSceneNumber> kSceneFactories = {
     &GamePlaySceneCleaning::createScene,  // 5
     &GamePlaySceneCooking::createScene,  // 6
     &GamePlaySceneTickets::createScene,  // 7
-    nullptr,  // 8  GamePlaySceneGlasses
+    &GamePlaySceneGlasses::createScene,  // 8
     &GamePlaySceneEating::createScene,  // 9
     &GamePlaySceneClose::createScene,  // 10
 };

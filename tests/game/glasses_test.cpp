@@ -188,7 +188,8 @@ TEST_F(GlassesTest, IntroOpensItem1AndTheCustomersTakeTurns) {
   EXPECT_EQ(timesPlayed("sounds/glasses/speaking/make-3d-glasses.mp3"), 1u);
 
   // Customer 1 breathes while customer 2 plays "ani3", then the other way round, for ever.
-  auto inAni3 = [this](int customer) { return scene_->customerTimeline(customer)->getCurrentFrame() < 115; };
+  const float ani3Start = 130;  // "breathing" is frames 0 … 120, "ani3" 130 … 330
+  auto inAni3 = [this, ani3Start](int customer) { return scene_->customerTimeline(customer)->getCurrentFrame() >= ani3Start; };
   const float turn = 3.333333f;
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
