@@ -259,12 +259,14 @@ TEST_F(GlassesTest, AnItemLetGoElsewhereFliesHomeAndCanBeTakenAgain) {
 
 // --- decorating -----------------------------------------------------------------------------------
 
+namespace {
 struct GridCase {
   const char* button;
   const char* cell;
-  const char* glassesImage;  // null: the glasses keep what they had
+  const char* glassesImage;  // the image the glasses show afterwards
   const char* stickerImage;  // null: no sticker
 };
+}  // namespace
 
 TEST_F(GlassesTest, EachGridChoiceFliesToTheGlassesAndShowsTheDoneButton) {
   const GridCase cases[] = {
