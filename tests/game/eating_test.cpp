@@ -267,7 +267,9 @@ TEST_F(EatingTest, TheDropIsDecidedWhileTheFingerMovesOverItsCustomer) {
   EXPECT_TRUE(playing(scene_->customerTimeline(1), "eat"));
 }
 
+namespace {
 enum class Lift { Ended, Cancelled };
+}  // namespace
 
 class EatingReleaseTest : public EatingTest, public ::testing::WithParamInterface<Lift> {};
 
@@ -324,11 +326,13 @@ TEST_F(EatingTest, TakenUpAgainOnItsWayHomeTheSnackStaysUnderTheFinger) {
 
 // --- leaving ---------------------------------------------------------------------------------------
 
+namespace {
 struct Leave {
   const char* button;
   const char* screen;
   int stored;  // "HandPointerPosition" afterwards
 };
+}  // namespace
 
 class EatingLeaveTest : public EatingTest, public ::testing::WithParamInterface<Leave> {};
 
