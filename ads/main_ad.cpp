@@ -144,6 +144,7 @@ bool mainAd::buildNodes() {
 // --- answers ----------------------------------------------------------------------------
 
 void mainAd::onHttpRequestCompleted(const stage::HttpResponse* response) {
+  ++startRulesAnswers_;
   startRulesText_ = settings::rulesMetaResponce.get();
   if (!response || response->getResponseCode() != 200 || startRulesText_.empty() || startRulesText_ == "NULL") {
     if (newImg_) newImg_->setOpacity(0);

@@ -55,6 +55,9 @@ class mainAd : public loadAd {
   bool isExitDialogOpen() const { return dialogOpen_; }
   bool isPolicyOpen() const { return policyOpen_; }
   bool isAdOpen() const { return adOpen_; }
+  // How many start-rules answers (or failures) have been handled, so tests wait for the
+  // handling itself rather than for the request.
+  int startRulesAnswers() const { return startRulesAnswers_; }
   int getCellCounter() const { return cellCounter_; }
   bool getSwitch1() const { return switch1_; }
   bool getSwitch2() const { return switch2_; }
@@ -136,6 +139,7 @@ class mainAd : public loadAd {
   // Rules and flags copied at creation.
   std::string startRulesText_, exitRulesText_;
   bool isOnMain_ = false;
+  int startRulesAnswers_ = 0;
   bool exitImageReady_ = false, adImageReady_ = false, thumbImageReady_ = false;
   bool switch1_ = false, switch2_ = true;
   std::array<std::string, promo::kNewApps> newAppIds_;

@@ -346,8 +346,8 @@ TEST_F(ExitMenuTest, FallsBackToTheDefaultLayout) {
     preparePromoted(rules);
     c.arrange();
     carry();
-    settle();
-    ASSERT_TRUE(overlay->dialog().isBuilt());
+    // The answer (or the failure) takes its time under load: wait for the layout itself.
+    ASSERT_TRUE(waitFor([&] { return overlay->dialog().isBuilt() && !overlay->isStarting(); }));
     EXPECT_FALSE(overlay->dialog().isPromoted());
     EXPECT_EQ(overlay->dialog().rate(), nullptr);
     EXPECT_FALSE(overlay->isStarting());

@@ -103,8 +103,10 @@ class MainAdTest : public PromoWorld {
     settings::rulesExitMetaResponce.set(rules);
   }
 
+  // Waits for the panel to have handled the start-rules answer (under load the answer can
+  // take far longer than a few frames to come back).
   bool startRulesHandled() {
-    return waitFor([&] { return server->countOf(promosettings::kStartRulesPath) == 1; }) && (settle(6), true);
+    return waitFor([&] { return panel->startRulesAnswers() == 1; }) && (settle(6), true);
   }
 
   void key(KeyCode code) {
@@ -274,6 +276,7 @@ TEST_F(MainAdTest, TheThumbnailCyclesThroughItsCellsEverySevenTenths) {
   thumbnailDownloaded();
   serve(startRules("on", "on"), false);
   carry();
+  ASSERT_TRUE(startRulesHandled());
   ASSERT_TRUE(waitFor([&] { return panel->getNewImg()->isVisible(); }));
   stage::Sprite* thumb = panel->getNewImg();
   EXPECT_EQ(thumb->getOpacity(), 255);
@@ -304,6 +307,7 @@ TEST_F(MainAdTest, TouchingTheThumbnailOpensTheAppOfItsCell) {
   thumbnailDownloaded();
   serve(startRules("on", "on"), false);
   carry();
+  ASSERT_TRUE(startRulesHandled());
   ASSERT_TRUE(waitFor([&] { return panel->getNewImg()->isVisible(); }));
   advance(4.1f);
   const char* ids[] = {"n.zero", "n.one", "n.two", "n.three"};
