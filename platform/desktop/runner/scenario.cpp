@@ -93,6 +93,8 @@ std::optional<SettingValue> toSetting(const Token& t) {
   return v;
 }
 
+std::string whole(double v) { return std::to_string(std::llround(v)); }
+
 // "960x640" as two whole numbers above 0.
 bool readSize(const std::string& s, int& width, int& height) {
   size_t x = s.find('x');
@@ -174,6 +176,7 @@ std::string readArgs(const Syntax& syntax, const std::vector<Token>& a, Step& st
       if (!count(1, 1)) return usage();
       auto s = toNumber(a[0].text);
       if (!s || *s < 0) return "SECONDS must be a number of seconds, 0 or more: '" + a[0].text + "'";
+      if (*s > kMaxWaitSeconds) return "SECONDS must be at most " + whole(kMaxWaitSeconds) + ": '" + a[0].text + "'";
       step.seconds = *s;
       return "";
     }
@@ -181,6 +184,7 @@ std::string readArgs(const Syntax& syntax, const std::vector<Token>& a, Step& st
       if (!count(1, 1)) return usage();
       auto n = toInteger(a[0].text);
       if (!n || *n < 0) return "N must be a whole number of frames, 0 or more: '" + a[0].text + "'";
+      if (*n > kMaxFrames) return "N must be at most " + whole(kMaxFrames) + " frames: '" + a[0].text + "'";
       step.count = *n;
       return "";
     }
@@ -206,7 +210,9 @@ std::string readArgs(const Syntax& syntax, const std::vector<Token>& a, Step& st
       step.count = rub ? 0 : 10;
       if (a.size() == 3) {
         auto n = toInteger(a[2].text);
-        if (!n || *n < 1) return std::string(rub ? "MOVES" : "STEPS") + " must be a whole number, 1 or more: '" + a[2].text + "'";
+        std::string what = rub ? "MOVES" : "STEPS";
+        if (!n || *n < 1) return what + " must be a whole number, 1 or more: '" + a[2].text + "'";
+        if (*n > kMaxTouchEvents) return what + " must be at most " + whole(kMaxTouchEvents) + ": '" + a[2].text + "'";
         step.count = *n;
       }
       return "";

@@ -63,6 +63,12 @@ struct ParseResult {
   bool ok() const { return errors.empty(); }
 };
 
+// The most one command may ask for: an hour of virtual time (a longer wait is a typo, and
+// one past int's range would wrap), and as many events as fit a patient child's session.
+inline constexpr double kMaxWaitSeconds = 3600;
+inline constexpr int kMaxFrames = 108000;  // kMaxWaitSeconds at 30 frames per second
+inline constexpr int kMaxTouchEvents = 10000;  // drag STEPS, rub MOVES
+
 ParseResult parseScenario(const std::string& text, const std::string& fileName);
 
 // The name of a command as written (for messages): "expect no sound", "tap-at", ...

@@ -2,12 +2,13 @@
 // Frames, node lookup, touches and keys go through the headless driver; each frame is
 // drawn by the GL renderer. Touches are dispatched at once (no frame passes between the
 // events of a tap, drag or rub); time passes only with `wait` and `frames`.
-// Depends on: scenario_runner.h, node_lookup.h, observations.h, ../game_host.h,
+// Depends on: scenario_runner.h, node_lookup.h, observations.h, interrupt.h, ../game_host.h,
 //        stage core (sprite), stage/image.h, stage/file_utils.h, stage/user_default.h,
 //        stage/audio.h, stage/host.h, bridge/ndk_helper.h.
 #include "scenario_runner.h"
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "../game_host.h"
 #include "bridge/ndk_helper.h"
 #include "node_lookup.h"
+#include "interrupt.h"
 #include "observations.h"
 #include "stage/audio.h"
 #include "stage/director.h"
@@ -119,7 +121,7 @@ class Run {
   int expectFile(const Step& s);
 
   void frames(int n) {
-    for (int i = 0; i < n && !ended(); ++i) host_->frameWith([this] { driver_->step(); });
+    for (int i = 0; i < n && !ended() && !interruptSignal(); ++i) host_->frameWith([this] { driver_->step(); });
   }
   bool ended() const { return exited_ || stage::Director::getInstance()->isEnded(); }
   stage::Scene* running() const { return stage::Director::getInstance()->getRunningScene(); }
@@ -156,6 +158,7 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
     }
     data.path = pattern;
     data.temporary = true;
+    InterruptWatch::removeOnForcedExit(data.path);
   } else {
     data.path = fs::absolute(options_.dataDir, ec).string();
     fs::create_directories(data.path, ec);
@@ -198,6 +201,10 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
       break;
     }
     result = step(s);
+    if (int signal = interruptSignal()) {
+      failed(s, std::string("interrupted by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
+      result = 128 + signal;
+    }
   }
   if (result == kPassed)
     out_ << scenario_.file << ": passed (" << scenario_.steps.size() << " steps, "
@@ -405,7 +412,10 @@ int runScenarioFile(const std::string& file, const RunnerOptions& options,
   ParseResult parsed = parseScenario(text.str(), file);
   for (const ParseError& e : parsed.errors) err << e.text() << "\n";
   if (!parsed.ok()) return kInvalid;
-  return runScenario(parsed.scenario, options, makeApplication, out, err);
+  InterruptWatch watch;  // before the game starts any thread
+  int result = runScenario(parsed.scenario, options, makeApplication, out, err);
+  InterruptWatch::removeOnForcedExit("");
+  return result;
 }
 
 }  // namespace kestrawin::scenario

@@ -22,11 +22,13 @@ struct RunnerOptions {
   std::string shotsDir;           // screenshots; empty: the current folder
 };
 
+// A run that SIGINT or SIGTERM stopped exits with 128 + the signal (130, 143).
 enum ExitCode : int { kPassed = 0, kFailed = 1, kInvalid = 2 };
 
 int runScenario(const Scenario& scenario, const RunnerOptions& options,
                 const std::function<stage::Application*()>& makeApplication, std::ostream& out, std::ostream& err);
-// Reads and parses FILE, then runs it.
+// Reads and parses FILE, then runs it; SIGINT and SIGTERM stop the run between frames
+// (within half a second in any case) and its temporary folder is removed.
 int runScenarioFile(const std::string& file, const RunnerOptions& options,
                     const std::function<stage::Application*()>& makeApplication, std::ostream& out, std::ostream& err);
 
