@@ -184,11 +184,7 @@ def towel(ctx, w, h):
 
 def comb(ctx, w, h):
     """A wide-tooth comb, teeth down."""
-    kit.rounded_rect(ctx, 4, 6, w - 8, h * 0.36, kit.vertical(6, 6 + h * 0.36, kit.lighter("gold", 0.2), "gold"), r=10, gloss=True)
-    teeth = 13
-    for i in range(teeth):
-        x = 12 + i * (w - 24) / (teeth - 1)
-        kit.rounded_rect(ctx, x - 3, h * 0.36, 6, h * 0.58 - 4, "gold", r=3)
+    kit.comb(ctx, 2, 2, w - 4, h - 4, fill="gold")
 
 
 def scissors_icon(ctx, w, h):
@@ -567,12 +563,9 @@ def mixing_table(ctx, w, h):
 
 
 def bowl(ctx, w, h):
-    """A white mixing bowl, its open top towards the viewer."""
-    cx = w / 2
-    kit.shape(ctx, [("M", 6, h * 0.3), ("C", 10, h + 4, w - 10, h + 4, w - 6, h * 0.3), ("Z",)],
-              kit.vertical(0, h, "white", "silver"), shadow=True)
-    kit.ellipse(ctx, cx, h * 0.3, cx - 6, h * 0.22, kit.vertical(0, h * 0.5, "silver", "white"))
-    kit.rounded_rect(ctx, cx - 26, h * 0.62, 52, 10, kit.alpha("lilac", 0.8), r=5, outline=None)
+    """A white mixing bowl with a lilac band."""
+    kit.bowl(ctx, 4, 4, w - 8, h - 8, "white")
+    kit.rounded_rect(ctx, w / 2 - 26, h * 0.62, 52, 10, kit.alpha("lilac", 0.8), r=5, outline=None)
 
 
 def liquid(ctx, w, h):
@@ -599,7 +592,9 @@ def bottle(ctx, w, h, colour=0):
 
 
 def spoon(ctx, w, h):
-    """A wooden stirring spoon, bowl down."""
-    cx = w / 2
-    kit.rounded_rect(ctx, cx - 7, 4, 14, h - 50, kit.linear(cx - 7, 0, cx + 7, 0, "wood", "woodDark"), r=7)
-    kit.ellipse(ctx, cx, h - 30, 22, 26, kit.radial(cx - 6, h - 38, 30, kit.lighter("wood", 0.3), "wood"), gloss=True)
+    """A wooden stirring spoon standing in the bowl, its bowl down."""
+    ctx.save()
+    ctx.translate(0, h)
+    ctx.scale(1, -1)
+    kit.spoon(ctx, 4, 4, w - 8, h - 8, fill="wood")
+    ctx.restore()
