@@ -217,6 +217,7 @@ TEST_F(EatingTest, TenRoundsAlternateBetweenTheCustomers) {
   EXPECT_EQ(scene_->getHomeButton()->getScale(), 0);
   EXPECT_EQ(scene_->getNextButton()->getScale(), 0);
   EXPECT_EQ(timesPlayed(MiniGameFrame::kFinaleSound), 1u);
+  EXPECT_FALSE(scene_->getCamera()->isVisible()) << "this scene takes no photo";
 }
 
 TEST_F(EatingTest, SnacksSevenAndTenShareASpotWhereOnlyTheOneAskedForAnswers) {
