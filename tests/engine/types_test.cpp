@@ -98,5 +98,17 @@ TEST(Logging, StderrLineHasTheDocumentedShape) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "[D] main: hello there\n");
 }
 
+TEST(Logging, LinesBelowTheSetLevelAreDropped) {
+  LogRecorder log;
+  setLogLevel(LogLevel::Warn);
+  logWrite(LogLevel::Debug, "main", "d");
+  logWrite(LogLevel::Info, "main", "i");
+  logWrite(LogLevel::Warn, "main", "w");
+  logWrite(LogLevel::Error, "main", "e");
+  setLogLevel(LogLevel::Debug);
+  logWrite(LogLevel::Debug, "main", "d again");
+  EXPECT_EQ(log.lines, (std::vector<std::string>{"main: w", "main: e", "main: d again"}));
+}
+
 }  // namespace
 }  // namespace stage::test

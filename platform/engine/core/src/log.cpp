@@ -1,9 +1,11 @@
 // log.cpp: the engine's log lines and the capture seam for tests.
-// Holds: logWrite (formats one line, strips a trailing newline, prints "[D] tag: message"
-//        to stderr or hands it to the installed sink) and setLogSink.
+// Holds: logWrite (drops a line below the set level, formats it, strips a trailing
+//        newline, prints "[D] tag: message" to stderr or hands it to the installed sink),
+//        setLogLevel and setLogSink.
 // Depends on: log.h.
 #include "stage/log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -21,6 +23,8 @@ LogSink& sink() {
   static LogSink s;
   return s;
 }
+
+std::atomic<LogLevel> lowestLevel{LogLevel::Debug};
 
 char levelLetter(LogLevel level) {
   switch (level) {
@@ -48,6 +52,7 @@ std::string format(const char* fmt, va_list args) {
 }  // namespace
 
 void logWrite(LogLevel level, const char* tag, const char* fmt, ...) {
+  if (level < lowestLevel.load(std::memory_order_relaxed)) return;
   va_list args;
   va_start(args, fmt);
   std::string message = format(fmt ? fmt : "", args);
@@ -60,6 +65,10 @@ void logWrite(LogLevel level, const char* tag, const char* fmt, ...) {
   }
   std::fprintf(stderr, "[%c] %s: %s\n", levelLetter(level), safeTag, message.c_str());
 }
+
+void setLogLevel(LogLevel lowest) { lowestLevel.store(lowest, std::memory_order_relaxed); }
+
+LogLevel logLevel() { return lowestLevel.load(std::memory_order_relaxed); }
 
 void setLogSink(LogSink s) {
   std::lock_guard<std::mutex> lock(sinkMutex());

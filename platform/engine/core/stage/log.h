@@ -1,6 +1,7 @@
 // log.h: the engine's log.
-// Holds: log() (printf-style, one line to stderr with a level and tag) and a capture
-//        seam so tests can read what was logged.
+// Holds: log() (printf-style, one line to stderr with a level and tag), the lowest level
+//        written (lines below it are dropped) and a capture seam so tests can read what
+//        was logged.
 // Depends on: nothing but the standard library.
 #pragma once
 #include <functional>
@@ -12,6 +13,11 @@ enum class LogLevel { Debug, Info, Warn, Error };
 
 // Writes one line: "[level] tag: message". A trailing newline in fmt is not doubled.
 void logWrite(LogLevel level, const char* tag, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
+
+// Lines below `lowest` are dropped before they are formatted; the default is Debug
+// (every line). Thread-safe.
+void setLogLevel(LogLevel lowest);
+LogLevel logLevel();
 
 // Debug line under the default tag "stage".
 #define STAGE_LOG(...) ::stage::logWrite(::stage::LogLevel::Debug, "stage", __VA_ARGS__)
