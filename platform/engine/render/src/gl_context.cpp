@@ -4,6 +4,9 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "gl_resources.h"
 #include "stage/glview.h"
 #include "stage/log.h"
@@ -36,7 +39,42 @@ bool startVideo(const char* driver, std::string& error) {
   return false;
 }
 
+// The usable area (without panels and docks) of the display the window opens on.
+bool usableArea(SDL_Rect& area) {
+  return SDL_GetNumVideoDisplays() > 0 && SDL_GetDisplayUsableBounds(0, &area) == 0 && area.w > 0 && area.h > 0;
+}
+
+// Once the window manager has framed the window, the title bar and borders must fit too.
+void keepFrameOnScreen(SDL_Window* window, const GLContext::Options& options) {
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_Rect area;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0 || !usableArea(area)) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w + left + right <= area.w && h + top + bottom <= area.h) return;
+  WindowPlacement p = placeWindow(options.width, options.height, area.x + left, area.y + top, area.w - left - right,
+                                  area.h - top - bottom);
+  SDL_SetWindowSize(window, p.width, p.height);
+  SDL_SetWindowPosition(window, p.x, p.y);
+}
+
 }  // namespace
+
+WindowPlacement placeWindow(int width, int height, int areaX, int areaY, int areaWidth, int areaHeight) {
+  WindowPlacement p;
+  p.width = width;
+  p.height = height;
+  if (areaWidth <= 0 || areaHeight <= 0 || width <= 0 || height <= 0) return p;
+  if (width > areaWidth || height > areaHeight) {
+    double scale = std::min(double(areaWidth) / width, double(areaHeight) / height);
+    p.width = std::clamp(int(std::floor(width * scale)), 1, areaWidth);
+    p.height = std::clamp(int(std::floor(height * scale)), 1, areaHeight);
+    p.fitted = true;
+  }
+  p.x = areaX + (areaWidth - p.width) / 2;
+  p.y = areaY + (areaHeight - p.height) / 2;
+  return p;
+}
 
 std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string* error) {
   const char* forced = SDL_getenv("SDL_VIDEODRIVER");
@@ -66,8 +104,16 @@ std::unique_ptr<GLContext> GLContext::open(const Options& options, const char* d
   requestAttributes();
   Uint32 flags = SDL_WINDOW_OPENGL | (options.resizable ? SDL_WINDOW_RESIZABLE : 0) |
                  (ctx->offscreen_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN) | SDL_WINDOW_ALLOW_HIGHDPI;
-  ctx->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                  options.width, options.height, flags);
+  WindowPlacement place{int(SDL_WINDOWPOS_CENTERED), int(SDL_WINDOWPOS_CENTERED), options.width, options.height};
+  SDL_Rect area;
+  if (!ctx->offscreen_ && usableArea(area)) {
+    place = placeWindow(options.width, options.height, area.x, area.y, area.w, area.h);
+    if (place.fitted)
+      logWrite(LogLevel::Info, "stage", "a %dx%d window does not fit the display (%dx%d free): opened at %dx%d",
+               options.width, options.height, area.w, area.h, place.width, place.height);
+  }
+  ctx->window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.width, place.height, flags);
+  if (ctx->window_ && !ctx->offscreen_) keepFrameOnScreen(ctx->window_, options);
   if (ctx->window_) ctx->context_ = SDL_GL_CreateContext(ctx->window_);
   if (!ctx->context_) {
     error = std::string(ctx->window_ ? "GL ES 2 context: " : "window: ") + SDL_GetError();

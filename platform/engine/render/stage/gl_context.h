@@ -2,8 +2,10 @@
 // Holds: GLContext — created through SDL2 with the attributes of GLView::getGLContextAttrs()
 //        (colour, depth and stencil bits), in a window on a desktop or through SDL's
 //        "offscreen" video driver with Mesa's software GL when headless or when no display
-//        can be opened; the same code path for both. Drawable size, swap, and the window
-//        for the desktop host's event loop.
+//        can be opened; the same code path for both. A window larger than the display's
+//        usable area is fitted into it keeping its aspect ratio (placeWindow), and
+//        centred on it. Drawable size, swap, and the window for the desktop host's event
+//        loop.
 // Depends on: SDL2, stage/glview.h.
 #pragma once
 #include <memory>
@@ -12,6 +14,15 @@
 struct SDL_Window;
 
 namespace stage {
+
+// Where a window of width x height goes in a display area (all in screen units): the
+// same size centred on the area when it fits, else the largest size of the same aspect
+// ratio that fits, centred. An empty area leaves the size and centres nothing.
+struct WindowPlacement {
+  int x = 0, y = 0, width = 0, height = 0;
+  bool fitted = false;  // the size was reduced
+};
+WindowPlacement placeWindow(int width, int height, int areaX, int areaY, int areaWidth, int areaHeight);
 
 class GLContext {
  public:
