@@ -12,14 +12,13 @@
 #include "game_host.h"
 #include "stage/audio.h"
 #include "stage/director.h"
+#include "stage/file_utils.h"
 #include "stage/host.h"
 #include "stage/log.h"
 
 namespace kestrawin {
 
 namespace {
-
-constexpr double kHeadlessDefaultSeconds = 10.0;
 
 // Mouse positions come in window points; the view takes frame-buffer pixels.
 void pointerScale(SDL_Window* window, float& sx, float& sy) {
@@ -106,6 +105,9 @@ int runDesktop(const HostOptions& options, std::function<stage::Application*()> 
   config.headless = options.headless;
   config.assetsDir = options.assetsDir;
   config.makeApplication = std::move(makeApplication);
+  config.ads = options.ads.value_or(AdAnswers::Empty);
+  stage::setLogLevel(options.log.value_or(stage::LogLevel::Info));
+  if (!options.dataDir.empty()) stage::FileUtils::getInstance()->setWritablePath(options.dataDir);
 
   // The game asking to quit ends the loop, so the host shuts down in order.
   stage::host::setExitHandler([] { stage::Director::getInstance()->end(); });

@@ -1,9 +1,11 @@
 // game_host.cpp: starting the game on a GL context, drawing frames, tearing down.
-// Depends on: game_host.h, stage/director.h, stage/file_utils.h, stage/log.h,
-//        bridge/ndk_helper.h.
+// Depends on: game_host.h, runner/node_lookup.h, runner/observations.h, stage/director.h,
+//        stage/file_utils.h, stage/log.h, bridge/ndk_helper.h.
 #include "game_host.h"
 
 #include "bridge/ndk_helper.h"
+#include "runner/node_lookup.h"
+#include "runner/observations.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
 #include "stage/log.h"
@@ -45,10 +47,13 @@ std::unique_ptr<GameHost> GameHost::start(const GameHostConfig& config, std::str
   host->renderer_ = std::make_unique<stage::GLRenderer>(w, h);
   director->setRenderer(host->renderer_.get());
 
+  host->ads_ = config.ads;
   auto onMessage = config.onMessage;
-  NDKHelper::setOutgoingReceiver([onMessage](const std::string& json) {
-    stage::logWrite(stage::LogLevel::Info, "host", "message to the host: %s", json.c_str());
+  GameHost* self = host.get();
+  NDKHelper::setOutgoingReceiver([onMessage, self](const std::string& json) {
+    stage::logWrite(stage::LogLevel::Debug, "host", "message to the host: %s", json.c_str());
     if (onMessage) onMessage(json);
+    self->answer(json);
   });
 
   if (!host->app_->applicationDidFinishLaunching()) return fail("the game did not finish launching");
@@ -66,12 +71,43 @@ GameHost::~GameHost() {
   context_.reset();
 }
 
+// Answers arrive at the start of the next frame, as from a host answering on its own
+// thread: after the game has registered what it registers right after sending.
+void GameHost::answer(const std::string& json) {
+  std::string reply = adAnswerTo(ads_, scenario::messageName(json));
+  if (reply.empty()) return;
+  std::lock_guard lock(answersMutex_);
+  answers_.push_back(std::move(reply));
+}
+
+void GameHost::deliverAnswers() {
+  std::vector<std::string> due;
+  {
+    std::lock_guard lock(answersMutex_);
+    due.swap(answers_);
+  }
+  for (const std::string& reply : due) {
+    stage::logWrite(stage::LogLevel::Debug, "host", "the host answers: %s", reply.c_str());
+    NDKHelper::HandleIncoming(reply);
+  }
+}
+
+void GameHost::noteScreen() {
+  std::string name = scenario::screenClassName(stage::Director::getInstance()->getRunningScene());
+  if (name.empty() || name == screen_) return;
+  screen_ = name;
+  size_t colons = name.rfind("::");
+  stage::logWrite(stage::LogLevel::Info, "host", "screen: %s",
+                  (colons == std::string::npos ? name : name.substr(colons + 2)).c_str());
+}
+
 void GameHost::frame(float dt) {
   frameWith([dt] { stage::Director::getInstance()->mainLoop(dt); });
 }
 
 void GameHost::frameWith(const std::function<void()>& tick) {
   stage::Director* director = stage::Director::getInstance();
+  deliverAnswers();
   if (!director->isAnimating()) {  // stopped (in the background): nothing new to show
     tick();
     return;
@@ -80,6 +116,7 @@ void GameHost::frameWith(const std::function<void()>& tick) {
   tick();
   renderer_->endFrame();
   context_->swap();
+  noteScreen();
 }
 
 void GameHost::redraw() {

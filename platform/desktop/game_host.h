@@ -2,16 +2,23 @@
 //        on a GL context and drawing its frames.
 // Holds: GameHost — makes the application (nativeStart or a given factory), asks for its
 //        context attributes, opens the GL context (window or offscreen), gives the
-//        director a view sized to the frame buffer and the GL renderer, installs the log
-//        of outgoing host messages, launches the game; frame(dt) runs one director tick
-//        drawn into the frame buffer; resize follows the window.
+//        director a view sized to the frame buffer and the GL renderer, installs the
+//        receiver of outgoing host messages (logged at debug level, answered at the next
+//        frame as the ad answers say), launches the game; frame(dt) runs one director tick drawn into the
+//        frame buffer and logs "screen: NAME" at info level when another screen takes
+//        over; resize follows the window.
 // Depends on: stage core (Application, Director, GLView), stage_render (GLContext,
-//        GLRenderer), the bridge (outgoing receiver), stage/file_utils.h.
+//        GLRenderer), the bridge, stage/file_utils.h, ad_host.h, runner/node_lookup.h and
+//        runner/observations.h (screen and message names).
 #pragma once
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
+#include "ad_host.h"
 #include "stage/application.h"
 #include "stage/gl_context.h"
 #include "stage/gl_renderer.h"
@@ -24,6 +31,7 @@ struct GameHostConfig {
   bool headless = false;
   std::string assetsDir;  // package root; empty keeps the engine's default
   std::string title = "Kestrawin";
+  AdAnswers ads = AdAnswers::Silent;  // how ad requests are answered
   // Makes the application; empty: nativeStart().
   std::function<stage::Application*()> makeApplication;
   // Receives each outgoing host message after it is logged (the runner records them).
@@ -44,6 +52,7 @@ class GameHost {
   void redraw();
   // Follows the frame-buffer size (window resized).
   void resize(int width, int height);
+  void setAdAnswers(AdAnswers ads) { ads_ = ads; }
 
   stage::GLContext& context() { return *context_; }
   stage::GLRenderer& renderer() { return *renderer_; }
@@ -52,10 +61,17 @@ class GameHost {
 
  private:
   GameHost() = default;
+  void answer(const std::string& json);
+  void deliverAnswers();
+  void noteScreen();
   std::unique_ptr<stage::GLContext> context_;
   std::unique_ptr<stage::GLRenderer> renderer_;
   stage::GLView* view_ = nullptr;  // retained
   stage::Application* app_ = nullptr;
+  std::atomic<AdAnswers> ads_{AdAnswers::Silent};
+  std::mutex answersMutex_;
+  std::vector<std::string> answers_;  // host calls due at the next frame
+  std::string screen_;                // the screen last logged
 };
 
 }  // namespace kestrawin

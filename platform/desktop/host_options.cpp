@@ -1,40 +1,110 @@
-// host_options.cpp: parsing the desktop host's command line and finding the assets.
+// host_options.cpp: parsing the desktop host's command line, its help, and finding the
+//        asset package.
 // Depends on: host_options.h.
 #include "host_options.h"
 
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 #include <filesystem>
 
 namespace kestrawin {
 
 namespace {
 
-bool parseSize(const std::string& text, int& w, int& h) {
+namespace fs = std::filesystem;
+
+template <typename Number>
+bool whole(const std::string& text, Number& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+std::string sizeError(const std::string& text, int& width, int& height) {
   size_t x = text.find('x');
-  if (x == std::string::npos) return false;
-  auto whole = [](const std::string& s, int& out) {
-    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return !s.empty() && ec == std::errc() && end == s.data() + s.size() && out > 0 && out <= 8192;
-  };
-  return whole(text.substr(0, x), w) && whole(text.substr(x + 1), h);
+  int w = 0, h = 0;
+  if (x == std::string::npos || !whole(text.substr(0, x), w) || !whole(text.substr(x + 1), h))
+    return "--size takes WIDTHxHEIGHT in pixels, e.g. 1920x1080: '" + text + "'";
+  if (w < kMinWidth || h < kMinHeight || w > kMaxWidth || h > kMaxHeight)
+    return "--size " + text + " is out of range: from " + std::to_string(kMinWidth) + "x" + std::to_string(kMinHeight) +
+           " to " + std::to_string(kMaxWidth) + "x" + std::to_string(kMaxHeight) + " pixels";
+  width = w;
+  height = h;
+  return "";
+}
+
+std::string framesError(const std::string& text, int& frames) {
+  long long n = 0;
+  if (!whole(text, n)) return "--frames takes a whole number of frames: '" + text + "'";
+  if (n < 1 || n > kMaxFrames)
+    return "--frames " + text + " is out of range: from 1 to " + std::to_string(kMaxFrames) +
+           " (one day at 30 frames a second)";
+  frames = int(n);
+  return "";
+}
+
+std::string secondsError(const std::string& text, double& seconds) {
+  double s = 0;
+  if (!whole(text, s) || !std::isfinite(s)) return "--seconds takes a number of seconds, e.g. 2.5: '" + text + "'";
+  if (s <= 0 || s > kMaxSeconds) return "--seconds " + text + " is out of range: more than 0, up to 86400 (one day)";
+  seconds = s;
+  return "";
+}
+
+bool isPackage(const fs::path& dir) {
+  std::error_code ec;
+  return fs::is_regular_file(dir / kPackageMarker, ec);
 }
 
 }  // namespace
 
-const char* hostUsage() {
-  return "usage: kestrawin [--size WxH] [--assets DIR] [--headless] [--frames N] [--seconds S]\n"
-         "       kestrawin --script FILE [--size WxH] [--assets DIR] [--data DIR] [--shots DIR]\n";
+std::optional<stage::LogLevel> logLevelNamed(const std::string& name) {
+  if (name == "debug") return stage::LogLevel::Debug;
+  if (name == "info") return stage::LogLevel::Info;
+  if (name == "warn") return stage::LogLevel::Warn;
+  if (name == "error") return stage::LogLevel::Error;
+  return std::nullopt;
+}
+
+const char* hostUsage() { return "usage: kestrawin [--script FILE] [options]; kestrawin --help lists them\n"; }
+
+std::string hostHelp() {
+  return "kestrawin: a working day at the cinema, ten mini-games for children, on the desktop.\n"
+         "\n"
+         "usage: kestrawin [options]                 play in a window (headless when there is no display)\n"
+         "       kestrawin --script FILE [options]   run a scenario headless on a virtual clock\n"
+         "\n"
+         "  --size WxH      frame size in pixels, 320x200 to 7680x4320 (default 960x640); a window\n"
+         "                  larger than the display is fitted to it, keeping its shape\n"
+         "  --assets DIR    the asset package, a folder holding kestrawin-package.txt (default: the\n"
+         "                  source tree's assets/, else ./assets, else assets beside the program)\n"
+         "  --data DIR      the writable folder: stored settings and the photo (default: playing,\n"
+         "                  $XDG_DATA_HOME/kestrawin or ~/.local/share/kestrawin; a scenario, a fresh\n"
+         "                  temporary folder removed afterwards)\n"
+         "  --headless      no window, the offscreen driver (default: a window when there is a display)\n"
+         "  --frames N      stop after N frames, 1 to 2592000 (default: no limit; headless, 10 s)\n"
+         "  --seconds S     stop after S seconds, up to 86400 (default: no limit; headless, 10)\n"
+         "  --script FILE   run the scenario FILE (docs/scenarios.md); exit 0 passed, 1 failed, 2 invalid\n"
+         "  --shots DIR     where a scenario's screenshots go (default: " KESTRAWIN_SHOTS_DIR ")\n"
+         "  --log LEVEL     the lowest level logged: debug, info, warn or error (default: info;\n"
+         "                  debug for a scenario)\n"
+         "  --ads KIND      how ad requests are answered: empty, as a host with no ads to show (the\n"
+         "                  loading screen goes as soon as the game asks for an ad), or silent, never\n"
+         "                  (default: empty; silent for a scenario)\n"
+         "  --help, -h      this text\n"
+         "\n"
+         "Playing: the left mouse button is the finger; Escape or Backspace is the back key.\n"
+         "Closing the window or Ctrl+C quits.\n";
 }
 
 ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
   ParsedOptions parsed;
   HostOptions& o = parsed.options;
-  for (size_t i = 0; i < args.size(); ++i) {
+  std::string& error = parsed.error;
+  for (size_t i = 0; i < args.size() && error.empty(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) {
-        parsed.error = a + " needs a value";
+        error = a + " needs a value";
         return false;
       }
       out = args[++i];
@@ -46,40 +116,42 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
     } else if (a == "--headless") {
       o.headless = true;
     } else if (a == "--size") {
-      if (!value(v)) break;
-      if (!parseSize(v, o.width, o.height)) parsed.error = "--size takes WIDTHxHEIGHT in pixels, e.g. 1920x1080: '" + v + "'";
+      if (value(v)) error = sizeError(v, o.width, o.height);
     } else if (a == "--frames") {
-      if (!value(v)) break;
       int n = 0;
-      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-      if (ec != std::errc() || end != v.data() + v.size() || n < 0) parsed.error = "--frames takes a whole number: '" + v + "'";
-      o.frames = n;
+      if (value(v) && (error = framesError(v, n)).empty()) o.frames = n;
     } else if (a == "--seconds") {
-      if (!value(v)) break;
-      char* end = nullptr;
-      double s = std::strtod(v.c_str(), &end);
-      if (v.empty() || end != v.c_str() + v.size() || !(s >= 0)) parsed.error = "--seconds takes a number: '" + v + "'";
-      o.seconds = s;
+      double s = 0;
+      if (value(v) && (error = secondsError(v, s)).empty()) o.seconds = s;
+    } else if (a == "--log") {
+      if (value(v) && !(o.log = logLevelNamed(v))) error = "--log takes debug, info, warn or error: '" + v + "'";
+    } else if (a == "--ads") {
+      if (value(v) && !(o.ads = adAnswersNamed(v))) error = "--ads takes empty or silent: '" + v + "'";
     } else if (a == "--assets") {
-      if (!value(o.assetsDir)) break;
+      value(o.assetsDir);
     } else if (a == "--script") {
-      if (!value(o.script)) break;
+      value(o.script);
     } else if (a == "--data") {
-      if (!value(o.dataDir)) break;
+      value(o.dataDir);
     } else if (a == "--shots") {
-      if (!value(o.shotsDir)) break;
+      value(o.shotsDir);
     } else {
-      parsed.error = "unknown option '" + a + "'";
+      error = "unknown option '" + a + "'";
     }
-    if (!parsed.error.empty()) break;
   }
   return parsed;
 }
 
-std::string findAssetsDir(const std::string& requested, const std::string& executablePath) {
-  namespace fs = std::filesystem;
+AssetsFound findAssetsDir(const std::string& requested, const std::string& executablePath) {
   std::error_code ec;
-  if (!requested.empty()) return fs::is_directory(requested, ec) ? fs::absolute(requested, ec).string() : "";
+  if (!requested.empty()) {
+    fs::path dir = fs::absolute(requested, ec).lexically_normal();
+    if (!fs::is_directory(dir, ec)) return {"", "no folder " + requested + " for --assets"};
+    if (!isPackage(dir))
+      return {"", requested + " is not an asset package (it holds no " + kPackageMarker +
+                      "); --assets takes the game's assets folder"};
+    return {dir.string(), ""};
+  }
   std::vector<fs::path> candidates;
 #ifdef KESTRAWIN_ASSETS_DIR
   candidates.emplace_back(KESTRAWIN_ASSETS_DIR);
@@ -91,8 +163,8 @@ std::string findAssetsDir(const std::string& requested, const std::string& execu
     candidates.push_back(exe.parent_path() / "assets");
   }
   for (const fs::path& c : candidates)
-    if (fs::is_directory(c, ec)) return fs::absolute(c, ec).lexically_normal().string();
-  return "";
+    if (isPackage(c)) return {fs::absolute(c, ec).lexically_normal().string(), ""};
+  return {"", "no asset package found (a folder holding " + std::string(kPackageMarker) + "); pass --assets DIR"};
 }
 
 }  // namespace kestrawin

@@ -1,24 +1,40 @@
 // host_options.h: the desktop host's command line.
-// Holds: HostOptions (frame size, assets folder, headless, run limits, scenario options)
-//        and parseHostOptions, which reports unknown or malformed options.
-// Depends on: the standard library only.
+// Holds: HostOptions (frame size, assets folder, writable folder, headless, run limits,
+//        scenario options, log level, how ad requests are answered), their bounds,
+//        parseHostOptions (reports unknown, malformed and out-of-range options), the help
+//        text, and findAssetsDir (the asset package, recognised by its marker file).
+// Depends on: stage/log.h (the levels), ad_host.h (the answer kinds).
 #pragma once
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "ad_host.h"
+#include "stage/log.h"
+
 namespace kestrawin {
 
+// Frame sizes a window or a scenario may ask for, in pixels.
+inline constexpr int kMinWidth = 320, kMinHeight = 200;
+inline constexpr int kMaxWidth = 7680, kMaxHeight = 4320;
+// Run limits: one day of frames at 30 frames a second, or one day of seconds.
+inline constexpr int kMaxFrames = 30 * 86400;
+inline constexpr double kMaxSeconds = 86400;
+// A headless run given no limit stops after this long.
+inline constexpr double kHeadlessDefaultSeconds = 10.0;
+
 struct HostOptions {
-  int width = 960, height = 640;    // --size WxH, frame-buffer pixels
-  std::string assetsDir;            // --assets DIR; empty: found by findAssetsDir
-  bool headless = false;            // --headless: the offscreen driver
-  std::optional<int> frames;        // --frames N: stop after N frames
-  std::optional<double> seconds;    // --seconds S: stop after S seconds
-  std::string script;               // --script FILE: run a scenario
-  std::string dataDir;              // --data DIR: the writable folder
-  std::string shotsDir;             // --shots DIR: where screenshots go
-  bool help = false;                // --help
+  int width = 960, height = 640;         // --size WxH, frame-buffer pixels
+  std::string assetsDir;                 // --assets DIR; empty: found by findAssetsDir
+  bool headless = false;                 // --headless: the offscreen driver
+  std::optional<int> frames;             // --frames N: stop after N frames
+  std::optional<double> seconds;         // --seconds S: stop after S seconds
+  std::string script;                    // --script FILE: run a scenario
+  std::string dataDir;                   // --data DIR: the writable folder
+  std::string shotsDir;                  // --shots DIR: where screenshots go
+  std::optional<stage::LogLevel> log;    // --log LEVEL; default: info playing, debug for a scenario
+  std::optional<AdAnswers> ads;          // --ads KIND; default: empty playing, silent for a scenario
+  bool help = false;                     // --help
 };
 
 struct ParsedOptions {
@@ -27,11 +43,23 @@ struct ParsedOptions {
 };
 
 ParsedOptions parseHostOptions(const std::vector<std::string>& args);
+// One line: how to call the host (after an error).
 const char* hostUsage();
+// Every option with its default, the keys, how to quit (--help).
+std::string hostHelp();
 
-// The asset package: `requested` when given, else the first of the source tree's assets
-// folder (compiled in), ./assets and assets beside the executable that exists.
-// Empty when none does.
-std::string findAssetsDir(const std::string& requested, const std::string& executablePath);
+std::optional<stage::LogLevel> logLevelNamed(const std::string& name);
+
+// The file at the root of every asset package; a folder without it is not one.
+inline constexpr const char* kPackageMarker = "kestrawin-package.txt";
+
+struct AssetsFound {
+  std::string dir;    // absolute; empty when none was found
+  std::string error;  // why, when dir is empty
+};
+// The asset package: `requested` when given (refused when it is no package), else the
+// first package among the source tree's assets folder (compiled in), ./assets and assets
+// beside the executable or its parent folder.
+AssetsFound findAssetsDir(const std::string& requested, const std::string& executablePath);
 
 }  // namespace kestrawin

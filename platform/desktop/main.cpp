@@ -28,17 +28,15 @@ int main(int argc, char** argv) {
   }
   kestrawin::HostOptions options = parsed.options;
   if (options.help) {
-    std::printf("%s", kestrawin::hostUsage());
+    std::printf("%s", kestrawin::hostHelp().c_str());
     return 0;
   }
-  std::string assets = kestrawin::findAssetsDir(options.assetsDir, argc > 0 ? argv[0] : "");
-  if (assets.empty()) {
-    std::fprintf(stderr, "kestrawin: %s\n",
-                 options.assetsDir.empty() ? "no assets folder found; pass --assets DIR"
-                                           : ("no assets folder at " + options.assetsDir).c_str());
+  kestrawin::AssetsFound assets = kestrawin::findAssetsDir(options.assetsDir, argc > 0 ? argv[0] : "");
+  if (assets.dir.empty()) {
+    std::fprintf(stderr, "kestrawin: %s\n", assets.error.c_str());
     return 2;
   }
-  options.assetsDir = assets;
+  options.assetsDir = assets.dir;
 
   if (!options.script.empty()) {
     kestrawin::scenario::RunnerOptions runner;
@@ -47,6 +45,8 @@ int main(int argc, char** argv) {
     runner.assetsDir = options.assetsDir;
     runner.dataDir = options.dataDir;
     runner.shotsDir = options.shotsDir;
+    runner.ads = options.ads.value_or(kestrawin::AdAnswers::Silent);
+    stage::setLogLevel(options.log.value_or(stage::LogLevel::Debug));
     return kestrawin::scenario::runScenarioFile(options.script, runner, makeApplication, std::cout, std::cerr);
   }
   return kestrawin::runDesktop(options, makeApplication);

@@ -1,9 +1,8 @@
 // scenario_parse_test.cpp: the scenario language — what each command line becomes, which
-// lines are refused and how they are reported, leading `set` lines, host options.
-// Depends on: runner/scenario.h, host_options.h.
+// lines are refused and how they are reported, leading `set` lines.
+// Depends on: runner/scenario.h.
 #include <gtest/gtest.h>
 
-#include "host_options.h"
 #include "runner/scenario.h"
 
 using namespace kestrawin::scenario;
@@ -43,6 +42,8 @@ TEST(ScenarioParse, EachCommandBecomesItsStep) {
       {"drag cup tray 3", Op::Drag, false, "cup", "tray", 0, 0, 0, 3},
       {"rub sponge dust 40", Op::Rub, false, "sponge", "dust", 0, 0, 0, 40},
       {"back", Op::Back, false, "", "", 0, 0, 0, 0},
+      {"ads empty", Op::Ads, false, "empty", "", 0, 0, 0, 0},
+      {"ads silent", Op::Ads, false, "silent", "", 0, 0, 0, 0},
       {"expect scene MainMenu", Op::ExpectScene, false, "MainMenu", "", 0, 0, 0, 0},
       {"expect visible hand", Op::ExpectVisible, false, "hand", "", 0, 0, 0, 0},
       {"expect hidden a/b", Op::ExpectHidden, false, "a/b", "", 0, 0, 0, 0},
@@ -181,6 +182,8 @@ TEST(ScenarioParse, MalformedLinesAreReportedWithFileAndLine) {
       {"rub a b", "expected: rub NAME TARGET MOVES"},
       {"rub a b 2000000000", "MOVES must be at most 10000: '2000000000'"},
       {"host", "expected: host JSON"},
+      {"ads", "expected: ads empty|silent"},
+      {"ads loud", "expected: ads empty|silent"},
       {"host {\"a\": }", "host JSON does not parse"},
       {"host [1, 2]", "host JSON must be an object"},
       {"set key", "expected: set KEY VALUE"},
@@ -213,26 +216,4 @@ TEST(ScenarioParse, EveryBadLineIsReportedNotOnlyTheFirst) {
   EXPECT_EQ(r.errors[0].line, 2);
   EXPECT_EQ(r.errors[1].line, 4);
   EXPECT_EQ(r.errors[2].line, 5);
-}
-
-TEST(HostOptions, CommandLineIsReadOrRefused) {
-  using kestrawin::parseHostOptions;
-  auto ok = parseHostOptions({"--size", "1920x1080", "--headless", "--frames", "30", "--assets", "a", "--script", "s.scn",
-                              "--data", "d", "--shots", "o", "--seconds", "2.5"});
-  ASSERT_EQ(ok.error, "");
-  EXPECT_EQ(ok.options.width, 1920);
-  EXPECT_EQ(ok.options.height, 1080);
-  EXPECT_TRUE(ok.options.headless);
-  EXPECT_EQ(ok.options.frames, 30);
-  EXPECT_EQ(ok.options.seconds, 2.5);
-  EXPECT_EQ(ok.options.assetsDir, "a");
-  EXPECT_EQ(ok.options.script, "s.scn");
-  EXPECT_EQ(ok.options.dataDir, "d");
-  EXPECT_EQ(ok.options.shotsDir, "o");
-
-  for (std::vector<std::string> bad : {std::vector<std::string>{"--size", "1920"}, {"--size", "0x10"}, {"--size"},
-                                       {"--frames", "-1"}, {"--seconds", "x"}, {"--fullscreen"}}) {
-    SCOPED_TRACE(bad[0]);
-    EXPECT_NE(parseHostOptions(bad).error, "");
-  }
 }

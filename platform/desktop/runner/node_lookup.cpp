@@ -1,10 +1,12 @@
-// node_lookup.cpp: visibility up the tree, and class names.
+// node_lookup.cpp: visibility up the tree, class names, and the names nearest to one.
 // Depends on: node_lookup.h, <cxxabi.h>.
 #include "node_lookup.h"
 
 #include <cxxabi.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <map>
 #include <typeinfo>
 
 namespace kestrawin::scenario {
@@ -36,6 +38,51 @@ bool sameClass(const std::string& found, const std::string& wanted) {
   if (wanted.find("::") != std::string::npos) return false;
   size_t colons = found.rfind("::");
   return colons != std::string::npos && found.compare(colons + 2, std::string::npos, wanted) == 0;
+}
+
+namespace {
+
+size_t editDistance(const std::string& a, const std::string& b) {
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j) row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+void collect(const stage::Node* node, const std::string& wanted, std::map<std::string, size_t>& found) {
+  for (const stage::Node* child : node->getChildren()) {
+    const std::string& name = child->getName();
+    if (!name.empty()) {
+      std::string written = node->getName().empty() ? name : node->getName() + "/" + name;
+      size_t slash = wanted.rfind('/');
+      size_t d = std::min(editDistance(wanted, written),
+                          editDistance(slash == std::string::npos ? wanted : wanted.substr(slash + 1), name));
+      auto [it, added] = found.emplace(written, d);
+      if (!added) it->second = std::min(it->second, d);
+    }
+    collect(child, wanted, found);
+  }
+}
+
+}  // namespace
+
+std::vector<std::string> closestNames(const stage::Node* root, const std::string& wanted, size_t count) {
+  std::map<std::string, size_t> found;  // written name -> distance
+  if (root) collect(root, wanted, found);
+  std::vector<std::pair<size_t, std::string>> ranked;
+  for (const auto& [name, distance] : found) ranked.emplace_back(distance, name);
+  std::sort(ranked.begin(), ranked.end());
+  std::vector<std::string> names;
+  for (size_t i = 0; i < ranked.size() && i < count; ++i) names.push_back(ranked[i].second);
+  return names;
 }
 
 }  // namespace kestrawin::scenario

@@ -1,10 +1,12 @@
 // node_lookup.h: what a scenario asks about nodes beyond finding them (the headless
 //        driver finds them).
 // Holds: isShown (the node and all its ancestors visible), screenClassName (the
-//        demangled class of the scene's screen layer) and sameClass.
+//        demangled class of the scene's screen layer), sameClass, and closestNames (what
+//        a name that was not found was probably meant to be).
 // Depends on: stage core (node, scene).
 #pragma once
 #include <string>
+#include <vector>
 
 #include "stage/node.h"
 #include "stage/scene.h"
@@ -18,5 +20,10 @@ std::string demangledClassName(const stage::Node& node);
 // Whether a class name found matches the one asked for; a name without "::" also matches
 // the last part of a qualified one.
 bool sameClass(const std::string& found, const std::string& wanted);
+// Up to `count` names of nodes under `root` nearest to `wanted` by edit distance, each
+// written as "parent/name" when its parent is named (a path the runner finds), else
+// "name"; nearest first, ties in alphabetical order. A path is compared whole and by
+// its last part.
+std::vector<std::string> closestNames(const stage::Node* root, const std::string& wanted, size_t count = 3);
 
 }  // namespace kestrawin::scenario

@@ -2,7 +2,7 @@
 // A line is a command word (two or three for `expect`) and its arguments, separated by
 // blanks; text in double quotes is one argument (\" and \\ inside); `host` takes the rest
 // of the line as JSON. Blank lines and lines starting with # are skipped.
-// Depends on: scenario.h, jansson.
+// Depends on: scenario.h, ../ad_host.h (the answer kinds), jansson.
 #include "scenario.h"
 
 #include <jansson.h>
@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <map>
 #include <optional>
+
+#include "../ad_host.h"
 
 namespace kestrawin::scenario {
 
@@ -122,6 +124,7 @@ enum class Args {
   NodePosition,  // NAME X Y
   NodeImage,     // NAME FILE
   File,          // NAME [WxH]
+  AdAnswers,     // ads empty | silent
 };
 
 struct Syntax {
@@ -145,6 +148,7 @@ const std::map<std::string, Syntax>& commands() {
       {"rub", {Op::Rub, Args::Rub, "rub NAME TARGET MOVES"}},
       {"back", {Op::Back, Args::None, "back"}},
       {"host", {Op::Host, Args::Json, "host JSON"}},
+      {"ads", {Op::Ads, Args::AdAnswers, "ads empty|silent"}},
       {"set", {Op::Set, Args::Setting, "set KEY VALUE"}},
       {"screenshot", {Op::Screenshot, Args::Word, "screenshot FILE"}},
       {"expect scene", {Op::ExpectScene, Args::Word, "expect scene CLASS"}},
@@ -256,6 +260,10 @@ std::string readArgs(const Syntax& syntax, const std::vector<Token>& a, Step& st
         return "WxH must be a size in pixels such as 960x640: '" + a[1].text + "'";
       return "";
     }
+    case Args::AdAnswers:
+      if (!count(1, 1) || !adAnswersNamed(a[0].text)) return usage();
+      step.name = a[0].text;
+      return "";
   }
   return usage();
 }

@@ -24,6 +24,7 @@ enum class Op {
   Wait, Frames,                                  // advance the virtual clock
   Tap, TapAt, Press, PressAt, Move, MoveAt, Release, Drag, Rub,  // one touch
   Back, Host, Set,                               // back key, incoming host call, stored setting
+  Ads,                                           // how the host answers ad requests from now on
   ExpectScene, ExpectSetting, ExpectVisible, ExpectHidden, ExpectOpacity, ExpectPosition,
   ExpectSound, ExpectMusic, ExpectMessage, ExpectUrl,  // effects since the last check of the kind
   ExpectImage, ExpectFile,                       // a sprite's image; a file in the writable folder
@@ -34,7 +35,7 @@ struct Step {
   Op op = Op::Wait;
   int line = 0;
   bool negated = false;    // expect no sound / music / message / url
-  std::string name;        // node path, class, key, sound path, message name, URL, file
+  std::string name;        // node path, class, key, sound path, message name, URL, file, ad answers
   std::string target;      // drag / rub target node; expect image's file
   std::string json;        // host
   double x = 0, y = 0;     // design points; position expectations

@@ -129,11 +129,13 @@ class Run {
     std::string cls = screenClassName(running());
     return cls.empty() ? "the running scene" : "the running scene (" + cls + ")";
   }
-  // The node a step names, or null after reporting it missing.
+  // The node a step names, or null after reporting it missing with the names nearest to it.
   stage::Node* node(const Step& s, const std::string& name) {
     stage::Node* n = driver_->find(name);
-    if (!n) failed(s, "no node '" + name + "' in " + where());
-    return n;
+    if (n) return n;
+    std::vector<std::string> near = closestNames(running(), name);
+    failed(s, "no node '" + name + "' in " + where() + (near.empty() ? "" : "; closest: " + joined(near)));
+    return nullptr;
   }
 
   const Scenario& scenario_;
@@ -183,6 +185,7 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
   config.headless = true;
   config.assetsDir = options_.assetsDir;
   config.makeApplication = makeApplication;
+  config.ads = options_.ads;
   config.onMessage = [this](const std::string& json) { seen_.record(EffectKind::Message, messageName(json)); };
   std::string error;
   driver_ = std::make_unique<stage::Headless>(stage::Size(float(options_.width), float(options_.height)));
@@ -235,6 +238,9 @@ int Run::step(const Step& s) {
       return kPassed;
     case Op::Set:
       writeSetting(s.name, s.value);
+      return kPassed;
+    case Op::Ads:
+      host_->setAdAnswers(adAnswersNamed(s.name).value_or(AdAnswers::Silent));
       return kPassed;
     case Op::Screenshot:
       return screenshot(s);
@@ -379,7 +385,7 @@ int Run::expectFile(const Step& s) {
 
 int Run::screenshot(const Step& s) {
   fs::path path(s.name);
-  if (path.is_relative()) path = fs::path(options_.shotsDir.empty() ? "." : options_.shotsDir) / path;
+  if (path.is_relative()) path = fs::path(options_.shotsDir.empty() ? defaultShotsDir() : options_.shotsDir) / path;
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   host_->redraw();
@@ -393,6 +399,8 @@ int Run::screenshot(const Step& s) {
 }
 
 }  // namespace
+
+std::string defaultShotsDir() { return KESTRAWIN_SHOTS_DIR; }
 
 int runScenario(const Scenario& scenario, const RunnerOptions& options,
                 const std::function<stage::Application*()>& makeApplication, std::ostream& out, std::ostream& err) {

@@ -10,6 +10,7 @@
 #include <iosfwd>
 #include <string>
 
+#include "../ad_host.h"
 #include "scenario.h"
 #include "stage/application.h"
 
@@ -19,8 +20,12 @@ struct RunnerOptions {
   int width = 960, height = 640;  // frame-buffer pixels
   std::string assetsDir;          // package root; empty keeps the engine's default
   std::string dataDir;            // writable folder; empty: a fresh temporary one, removed after
-  std::string shotsDir;           // screenshots; empty: the current folder
+  std::string shotsDir;           // screenshots; empty: defaultShotsDir()
+  AdAnswers ads = AdAnswers::Silent;  // until an `ads` command says otherwise
 };
+
+// Where screenshots go when no folder is given: shots/ in the build folder.
+std::string defaultShotsDir();
 
 // A run that SIGINT or SIGTERM stopped exits with 128 + the signal (130, 143).
 enum ExitCode : int { kPassed = 0, kFailed = 1, kInvalid = 2 };
