@@ -736,14 +736,18 @@ icon = icon_
 def pointing_hand(ctx, x, y, w, h, skin="skin", cuff="white"):
     """A hand pointing up with its index finger, the fingertip at the top middle of the box
     (x, y, w, h): the tap hint."""
-    fw = w * 0.26
-    cx = x + w * 0.42
-    rounded_rect(ctx, cx - fw / 2, y + LINE, fw, h * 0.55, skin, r=fw / 2)
-    for i, dx in enumerate((0.22, 0.46, 0.66)):
-        rounded_rect(ctx, x + w * (0.28 + dx * 0.6) + fw * 0.1, y + h * (0.38 + i * 0.03), fw * 0.95, h * 0.3, skin, r=fw * 0.45)
-    rounded_rect(ctx, x + w * 0.1, y + h * 0.45, w * 0.78, h * 0.38, skin, r=w * 0.2)
-    rounded_rect(ctx, x + w * 0.04, y + h * 0.32, w * 0.3, h * 0.26, skin, r=w * 0.14)
-    rounded_rect(ctx, x + w * 0.14, y + h * 0.8, w * 0.7, h * 0.2 - LINE / 2, cuff, r=w * 0.06)
+    fw = w * 0.24
+    fx = x + w * 0.5 - fw / 2
+    palm = (x + w * 0.14, y + h * 0.44, w * 0.72, h * 0.38)
+    rounded_rect(ctx, fx, y + LINE / 2, fw, h * 0.62, skin, r=fw / 2)       # index finger
+    for i in range(3):                                                      # folded fingers
+        rounded_rect(ctx, fx + fw * 0.75 + i * fw * 0.02, y + h * (0.42 + i * 0.11), w * 0.32, h * 0.13, skin, r=h * 0.06)
+    rounded_rect(ctx, *palm, skin, r=w * 0.2)
+    for i in range(3):  # the folded fingers' knuckles drawn again over the palm's edge
+        rounded_rect(ctx, fx + fw * 0.75, y + h * (0.42 + i * 0.11), w * 0.3, h * 0.13, skin, r=h * 0.06)
+    shape(ctx, [("M", x + w * 0.3, y + h * 0.56), ("Q", x + w * 0.02, y + h * 0.5, x + w * 0.08, y + h * 0.38),
+                ("Q", x + w * 0.2, y + h * 0.36, x + w * 0.36, y + h * 0.5), ("Z",)], skin)       # thumb
+    rounded_rect(ctx, x + w * 0.2, y + h * 0.8, w * 0.6, h * 0.2 - LINE / 2, cuff, r=w * 0.06)
 
 
 def wood_planks(ctx, x, y, w, h, fill="wood", planks=6, vertical_planks=False):
