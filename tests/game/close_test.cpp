@@ -248,7 +248,7 @@ TEST_F(CloseTest, LiftedMidStrokeTheBrushGoesBackAndKeepsTheProgress) {
 
 // --- the grids ----------------------------------------------------------------------------------
 
-struct GridCase {
+struct CloseGridCase {
   const char* name;
   int step;                // index of the first cell tap in kSteps
   const char* cellPrefix;  // "door" / "brd" / "car"
@@ -257,12 +257,12 @@ struct GridCase {
   Flag tick;
 };
 
-class CloseGridTest : public CloseTest, public ::testing::WithParamInterface<GridCase> {};
+class CloseGridTest : public CloseTest, public ::testing::WithParamInterface<CloseGridCase> {};
 
 // A cell disables touch until the done button shows; a later cell before the tick replaces
 // the earlier choice and shows the done button again.
 TEST_P(CloseGridTest, ACellGivesItsImageAndALaterCellReplacesIt) {
-  const GridCase& c = GetParam();
+  const CloseGridCase& c = GetParam();
   reach(c.step);
   EXPECT_FALSE(node("tickBtn")->isVisible());
   tap(centre(std::string(c.cellPrefix) + "2"));
@@ -283,9 +283,9 @@ TEST_P(CloseGridTest, ACellGivesItsImageAndALaterCellReplacesIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Grids, CloseGridTest,
-                         ::testing::Values(GridCase{"Door", kDoorGrid, "door", "brush", "brush/", doorTickFlag},
-                                           GridCase{"Board", kBoardGrid, "brd", "board", "board/", boardTickFlag},
-                                           GridCase{"Car", kCarGrid, "car", "car", "car/", carTickFlag}),
+                         ::testing::Values(CloseGridCase{"Door", kDoorGrid, "door", "brush", "brush/", doorTickFlag},
+                                           CloseGridCase{"Board", kBoardGrid, "brd", "board", "board/", boardTickFlag},
+                                           CloseGridCase{"Car", kCarGrid, "car", "car", "car/", carTickFlag}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CloseTest, TheDoorCellAlsoColoursThePaintLayer) {
