@@ -81,8 +81,8 @@ std::string hostHelp() {
          "                  $XDG_DATA_HOME/kestrawin or ~/.local/share/kestrawin; a scenario, a fresh\n"
          "                  temporary folder removed afterwards)\n"
          "  --headless      no window, the offscreen driver (default: a window when there is a display)\n"
-         "  --frames N      stop after N frames, 1 to 2592000 (default: no limit; headless, 10 s)\n"
-         "  --seconds S     stop after S seconds, up to 86400 (default: no limit; headless, 10)\n"
+         "  --frames N      stop playing after N frames, 1 to 2592000 (default: no limit; headless, 10 s)\n"
+         "  --seconds S     stop playing after S seconds, up to 86400 (default: no limit; headless, 10)\n"
          "  --script FILE   run the scenario FILE (docs/scenarios.md); exit 0 passed, 1 failed, 2 invalid\n"
          "  --shots DIR     where a scenario's screenshots go (default: " KESTRAWIN_SHOTS_DIR ")\n"
          "  --log LEVEL     the lowest level logged: debug, info, warn or error (default: info;\n"
@@ -139,6 +139,8 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
       error = "unknown option '" + a + "'";
     }
   }
+  if (error.empty() && !o.script.empty() && (o.frames || o.seconds))
+    error = "--frames and --seconds limit playing; a scenario runs as long as its steps say";
   return parsed;
 }
 

@@ -51,8 +51,8 @@ int runDemo(const std::string& text, scenario::RunnerOptions options, std::strin
 }  // namespace
 
 TEST(HostOptions, CommandLineIsRead) {
-  auto ok = parseHostOptions({"--size", "1920x1080", "--headless", "--frames", "30", "--assets", "a", "--script", "s.scn",
-                              "--data", "d", "--shots", "o", "--seconds", "2.5", "--log", "warn", "--ads", "silent"});
+  auto ok = parseHostOptions({"--size", "1920x1080", "--headless", "--frames", "30", "--assets", "a", "--data", "d",
+                              "--shots", "o", "--seconds", "2.5", "--log", "warn", "--ads", "silent"});
   ASSERT_EQ(ok.error, "");
   EXPECT_EQ(ok.options.width, 1920);
   EXPECT_EQ(ok.options.height, 1080);
@@ -60,7 +60,7 @@ TEST(HostOptions, CommandLineIsRead) {
   EXPECT_EQ(ok.options.frames, 30);
   EXPECT_EQ(ok.options.seconds, 2.5);
   EXPECT_EQ(ok.options.assetsDir, "a");
-  EXPECT_EQ(ok.options.script, "s.scn");
+  EXPECT_EQ(parseHostOptions({"--script", "s.scn"}).options.script, "s.scn");
   EXPECT_EQ(ok.options.dataDir, "d");
   EXPECT_EQ(ok.options.shotsDir, "o");
   EXPECT_EQ(ok.options.log, stage::LogLevel::Warn);
@@ -99,6 +99,7 @@ TEST(HostOptions, BadValuesAreRefusedWithWhatIsAllowed) {
       {{"--log", "verbose"}, "--log takes debug, info, warn or error: 'verbose'"},
       {{"--ads", "real"}, "--ads takes empty or silent: 'real'"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
+      {{"--script", "a.scn", "--frames", "9"}, "--frames and --seconds limit playing; a scenario runs as long as its steps say"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));
