@@ -4,7 +4,7 @@ BUILD     ?= build
 ASAN_BUILD ?= build-asan
 JOBS      ?= $(shell nproc)
 PACKAGES  := build-essential cmake ninja-build pkg-config python3 \
-             libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri \
+             libsdl2-dev libsdl2-mixer-dev libasound2-dev libgles-dev libegl-dev libgl1-mesa-dri \
              libpng-dev libsqlite3-dev libcurl4-openssl-dev libjansson-dev \
              libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless \
              mpg123

@@ -2,10 +2,17 @@
 // Holds: MixerOutput — opens the audio device (whatever SDL_AUDIODRIVER names, "dummy"
 //        included), keeps decoded effects per path, maps effect ids to mixer channels and
 //        learns from the mixer's finish hooks (called on the audio thread) which channels
-//        and which track have ended.
-// Depends on: sound_output.h, SDL2, SDL2_mixer, the core log.
+//        and which track have ended. ALSA's error lines go to the log at debug level.
+// Depends on: sound_output.h, SDL2, SDL2_mixer, ALSA (when built with it), the core log.
 #include <SDL.h>
 #include <SDL_mixer.h>
+
+#ifdef STAGE_WITH_ALSA
+#include <alsa/asoundlib.h>
+
+#include <cstdarg>
+#include <cstdio>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -119,9 +126,24 @@ class MixerOutput final : public SoundOutput {
   std::string musicPath_;
 };
 
+#ifdef STAGE_WITH_ALSA
+void alsaError(const char* file, int line, const char* function, int err, const char* fmt, ...) {
+  char text[512];
+  va_list args;
+  va_start(args, fmt);
+  std::vsnprintf(text, sizeof text, fmt, args);
+  va_end(args);
+  logWrite(LogLevel::Debug, "stage", "audio: ALSA: %s (%s:%d %s%s%s)", text, file, line, function,
+           err ? ": " : "", err ? snd_strerror(err) : "");
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<SoundOutput> openMixerOutput() {
+#ifdef STAGE_WITH_ALSA
+  snd_lib_error_set_handler(alsaError);
+#endif
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     STAGE_LOG("audio: no audio system (%s); playing silently", SDL_GetError());
     return nullptr;
