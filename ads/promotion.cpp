@@ -2,8 +2,10 @@
 // one-shot image downloads and their completions; the store-page opener.
 // Depends on: ads/promotion.h, ads/promotion_settings.h, ads/rules_parsing.h,
 //        framework/settings_keys.h, framework/game_log.h, stage/http.h, stage/downloader.h,
-//        stage/host.h, stage/file_utils.h.
+//        stage/host.h, stage/file_utils.h, stage/image.h.
 #include "ads/promotion.h"
+
+#include <cstdio>
 
 #include "ads/promotion_settings.h"
 #include "framework/game_log.h"
@@ -12,12 +14,22 @@
 #include "stage/file_utils.h"
 #include "stage/host.h"
 #include "stage/http.h"
+#include "stage/image.h"
 
 namespace {
 
 Promotion* sharedPromotion = nullptr;
 
 bool answered(const stage::HttpResponse* response) { return response && response->getResponseCode() == 200; }
+
+// Why a downloaded file may not be shown in `box`, or "" when it may.
+std::string refusal(const std::string& path, Promotion::ImageBox box) {
+  std::optional<stage::PixelSize> size = stage::readPngSize(path);
+  if (!size) return "not a PNG";
+  if (size->width <= box.width && size->height <= box.height) return "";
+  return "a " + std::to_string(size->width) + "x" + std::to_string(size->height) + " image, more than its " +
+         std::to_string(box.width) + "x" + std::to_string(box.height) + " box";
+}
 
 }  // namespace
 
@@ -64,6 +76,18 @@ Promotion::~Promotion() {
     downloader_->onProgress = nullptr;
     downloader_->cancelAll();
   }
+}
+
+Promotion::ImageBox Promotion::boxFor(const std::string& batchName) {
+  if (batchName == kExitBatch) return kExitImageBox;
+  if (batchName == kThumbBatch) return kThumbImageBox;
+  return kAdImageBox;
+}
+
+size_t Promotion::maxImageBytes(ImageBox box) {
+  constexpr size_t kChunkRoom = 64 * 1024;
+  size_t rows = size_t(box.height), rowBytes = 1 + 4 * size_t(box.width);  // a filter byte per row
+  return rows * rowBytes + kChunkRoom;
 }
 
 void Promotion::callForLinks() {
@@ -156,10 +180,15 @@ void Promotion::downloadImageFromUrl(const std::string& address, const std::stri
     };
   }
   settings::laodingImages.set(true);
-  downloader_->downloadAsync({stage::DownloadUnit{address, path}}, batchName);
+  downloader_->downloadAsync({stage::DownloadUnit{address, path, maxImageBytes(boxFor(batchName))}}, batchName);
 }
 
-void Promotion::successCallback(const std::string&, const std::string&, const std::string& batchName) {
+void Promotion::successCallback(const std::string& address, const std::string& path, const std::string& batchName) {
+  if (std::string why = refusal(path, boxFor(batchName)); !why.empty()) {
+    std::remove(path.c_str());
+    errorCallback(stage::DownloadError{address, path, batchName, why, 0});
+    return;
+  }
   ++finishedDownloads_;
   if (batchName == kExitBatch) settings::downloadExitImageComplete.set(true);
   if (batchName == kPromotionBatch) settings::downloadAdImageComplete.set(true);

@@ -10,10 +10,13 @@
 //        openStorePage, the one way the game opens a promoted app's store page.
 // With an empty server address no request is sent: the no-answer path runs at once.
 // The images are decoded only where they are shown (an image that does not decode leaves
-// its place as it was).
+// its place as it was). Each download is bounded before that: its bytes on the wire, and
+// the pixel size its PNG header declares, to what its place on screen needs (ImageBox);
+// a larger one is removed and counts as a failed download, so the default layout stays.
 // Depends on: ads/rules_parsing.h, ads/promotion_settings.h, framework/settings_keys.h,
-//        stage/http.h, stage/downloader.h, stage/host.h, stage_assets (FileUtils).
+//        stage/http.h, stage/downloader.h, stage/host.h, stage_assets (FileUtils, readPngSize).
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +69,20 @@ class Promotion {
   int finishedDownloads() const { return finishedDownloads_; }
   const promo::StartRules& startRules() const { return startRules_; }
   const promo::ExitRules& exitRules() const { return exitRules_; }
+
+  // The most pixels a downloaded image may have. The thumbnail's and the exit image's
+  // cells are addressed in pixels, so more would never be shown; the ad is drawn over its
+  // box, which lies inside the 960 x 640 design screen.
+  struct ImageBox {
+    int width, height;
+  };
+  static constexpr ImageBox kThumbImageBox{300, 300};
+  static constexpr ImageBox kExitImageBox{400, 400};
+  static constexpr ImageBox kAdImageBox{960, 640};
+  static ImageBox boxFor(const std::string& batchName);
+  // Bytes on the wire for a PNG within `box`: every pixel stored uncompressed, with room
+  // for the format's own chunks.
+  static size_t maxImageBytes(ImageBox box);
 
   static constexpr const char* kRequestTag = "Get Response";
   static constexpr int kConnectTimeoutSeconds = 4;

@@ -90,6 +90,40 @@ TEST_F(ImageTest, MalformedOrTruncatedPngsAreOneErrorAndNoImage) {
   }
 }
 
+// Only the header is read: a file that claims 8192 x 8192 with nothing after it still
+// tells its size, and no image data is looked at.
+TEST_F(ImageTest, ThePixelSizeComesFromTheHeaderAlone) {
+  std::string good = validPng();
+  std::string claimsHuge = good.substr(0, 16) + std::string("\0\0\x20\0\0\0\x20\0", 8);
+  std::string topBitSet = good.substr(0, 16) + std::string("\x80\0\0\x01\0\0\0\x01", 8);
+  std::string otherFirstChunk = good;
+  otherFirstChunk.replace(12, 4, "tEXt");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::optional<std::pair<int, int>> size;
+  } cases[] = {
+      {"valid", good, std::pair{16, 8}},
+      {"claims 8192 x 8192", claimsHuge, std::pair{8192, 8192}},
+      {"empty", "", std::nullopt},
+      {"text", "this is not an image, but long enough", std::nullopt},
+      {"cut in the header", good.substr(0, 20), std::nullopt},
+      {"IHDR not first", otherFirstChunk, std::nullopt},
+      {"past 31 bits", topBitSet, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string path = (root_ / "peek.png").string();
+    writeFile("peek.png", c.bytes);
+    std::optional<stage::PixelSize> size = stage::readPngSize(path);
+    ASSERT_EQ(size.has_value(), c.size.has_value());
+    if (size) {
+      EXPECT_EQ(std::pair(size->width, size->height), *c.size);
+    }
+  }
+  EXPECT_FALSE(stage::readPngSize((root_ / "absent.png").string()).has_value());
+}
+
 TEST_F(ImageTest, WritingReplacesAFileWholeAndLeavesNoTemporaryFile) {
   std::string path = writeFile("out/photo.png", "old contents");
   std::vector<uint8_t> px(4 * 3 * 4, 255);

@@ -88,6 +88,7 @@ TEST_F(ParticlesTest, MalformedOrTruncatedFilesAreOneErrorAndNoSystem) {
       R"({ "duration": 1, "life": )",
       R"({ "maxParticles": -5 })",
       R"({ "life": "long" })",
+      R"({ "speed": 1e300 })",
       R"({ "gravity": [0] })",
       R"({ "startColor": [1, 1, 1] })",
       R"({ "endColor": [2, 0, 0, 1] })",
@@ -137,6 +138,55 @@ TEST_F(ParticlesTest, NeverHoldsMoreThanItsMaximum) {
   ParticleSystem* system = ParticleSystem::createWithConfig(c);
   for (int i = 0; i < 30; ++i) system->update(1.0f / 30);
   EXPECT_EQ(system->getParticleCount(), 25u);
+}
+
+TEST_F(ParticlesTest, HugeCountsAreLoweredToTheirBoundsWithOneLogLine) {
+  struct Case {
+    const char* content;
+    int maxParticles;
+    float emissionRate;
+    const char* logged;  // "" for no line
+  };
+  const Case cases[] = {
+      {R"({ "maxParticles": 2000000000, "emissionRate": 1e12, "life": 100 })", stage::kMaxParticlesBound,
+       stage::kMaxEmissionRate, "\"maxParticles\" 2000000000 to 2000, \"emissionRate\""},
+      {R"({ "maxParticles": 2001 })", stage::kMaxParticlesBound, 20, "\"maxParticles\" 2001 to 2000"},
+      {R"({ "emissionRate": 3e38, "maxParticles": 10 })", 10, stage::kMaxEmissionRate, "\"emissionRate\""},
+      {R"({ "maxParticles": 2000, "emissionRate": 10000 })", 2000, 10000, ""},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    std::string name = "huge" + std::to_string(i++) + ".plist";
+    writeFile(name, c.content);
+    clearLog();
+    ParticleSystem* system = ParticleSystem::create(name);
+    ASSERT_NE(system, nullptr);
+    EXPECT_EQ(system->getConfig().maxParticles, c.maxParticles);
+    EXPECT_FLOAT_EQ(system->getConfig().emissionRate, c.emissionRate);
+    if (*c.logged) {
+      ASSERT_EQ(logLines().size(), 1u);
+      EXPECT_NE(logLines()[0].find(name), std::string::npos) << logLines()[0];
+      EXPECT_NE(logLines()[0].find(c.logged), std::string::npos) << logLines()[0];
+    } else {
+      EXPECT_TRUE(logLines().empty());
+    }
+    ASSERT_LE(system->getConfig().maxParticles, stage::kMaxParticlesBound);  // else the update below would not end
+    for (int frame = 0; frame < 30; ++frame) system->update(1.0f / 30);
+    EXPECT_LE(system->getParticleCount(), size_t(c.maxParticles));
+  }
+}
+
+TEST_F(ParticlesTest, ConfigsBuiltInCodeAreHeldToTheSameBounds) {
+  ParticleConfig c;
+  c.maxParticles = 1 << 30;
+  c.emissionRate = 1e30f;
+  c.life = 100;
+  ParticleSystem* system = ParticleSystem::createWithConfig(c);
+  EXPECT_EQ(system->getConfig().maxParticles, stage::kMaxParticlesBound);
+  EXPECT_FLOAT_EQ(system->getConfig().emissionRate, stage::kMaxEmissionRate);
+  system->update(100);  // one long frame: at most the bound is born
+  EXPECT_EQ(system->getParticleCount(), size_t(stage::kMaxParticlesBound));
 }
 
 TEST_F(ParticlesTest, StopEndsEmissionAndLivingParticlesFinish) {

@@ -178,6 +178,50 @@ TEST_F(SceneFileTest, AFileThatEmbedsItselfEndsWithAnEmptyNode) {
   EXPECT_EQ(logCount("embeds itself"), 1u);
 }
 
+size_t countNodes(const Node* node) {
+  size_t n = 1;
+  for (const Node* c : node->getChildren()) n += countNodes(c);
+  return n;
+}
+
+// Twenty levels of two embeds each would be about two million nodes.
+TEST_F(SceneFileTest, ALoadBuildsAtMostItsNodeBudgetAndKeepsTheTreeBuiltSoFar) {
+  writeFile("level0.csb", R"({ "nodes": [ { "name": "leaf", "type": "node" } ] })");
+  for (int level = 1; level <= 20; ++level) {
+    std::string inner = "level" + std::to_string(level - 1) + ".csb";
+    writeFile("level" + std::to_string(level) + ".csb",
+              R"({ "nodes": [ { "name": "a", "type": "scene", "file": ")" + inner +
+                  R"(" }, { "name": "b", "type": "scene", "file": ")" + inner + R"(" } ] })");
+  }
+  Node* root = SceneFile::loadNode("level20.csb");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(countNodes(root), SceneFile::kMaxNodesPerLoad);
+  EXPECT_EQ(logCount("more than 10000 nodes in one load"), 1u);
+  EXPECT_EQ(logCount("level20.csb"), 1u);
+  // The first branch is whole, down to the leaf.
+  Node* deepest = root;
+  for (int level = 20; level >= 1; --level) deepest = deepest ? deepest->getChildByName("a") : nullptr;
+  ASSERT_NE(deepest, nullptr);
+  EXPECT_NE(deepest->getChildByName("leaf"), nullptr);
+}
+
+TEST_F(SceneFileTest, AFileEmbeddedManyTimesIsReadOncePerLoad) {
+  writeFile("piece.csb", R"({ "nodes": [ { "name": "p", "type": "node" } ] })");
+  std::string many = R"({ "nodes": [)";
+  for (int i = 0; i < 50; ++i) many += std::string(i ? "," : "") + R"({ "name": "e", "type": "scene", "file": "piece.csb" })";
+  writeFile("many.csb", many + "] }");
+  Node* root = SceneFile::loadNode("many.csb");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(countNodes(root), 1u + 50 * 2);
+  // Damaged after the first load: the next load reads it anew, once.
+  writeFile("piece.csb", "{ broken");
+  clearLog();
+  root = SceneFile::loadNode("many.csb");
+  ASSERT_NE(root, nullptr);
+  EXPECT_EQ(countNodes(root), 1u + 50);
+  EXPECT_EQ(logCount("piece.csb"), 1u);
+}
+
 TEST_F(SceneFileTest, MalformedFilesAreOneErrorWithTheFileAndPositionAndNoTree) {
   struct Case {
     const char* content;

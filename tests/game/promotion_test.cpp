@@ -3,6 +3,7 @@
 // Depends on: promo_world.h, ads/promotion.h, ads/rules_parsing.h, framework/settings_keys.h.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -352,6 +353,80 @@ TEST_F(PromotionTest, EachImageIsFetchedOncePerProcess) {
   settle();
 
   EXPECT_EQ(server_->countOf("/exit.png"), 1);
+}
+
+// A PNG of w x h in one colour.
+std::string solidPng(const std::string& path, int w, int h) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 200);
+  EXPECT_TRUE(stage::writePng(path, w, h, rgba));
+  return promotest::fileBytes(path);
+}
+
+// A PNG signature and header declaring w x h, and a little data that is never decoded.
+std::string claimedPng(int w, int h) {
+  auto be = [](int v) {
+    return std::string{char(v >> 24 & 0xFF), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
+  };
+  return std::string("\x89PNG\r\n\x1a\n", 8) + be(13) + "IHDR" + be(w) + be(h) + std::string("\x08\x06\0\0\0", 5) +
+         std::string(4000, 'z');
+}
+
+// Each downloaded image is bounded by its box, in pixels (read from the header before
+// anything decodes it) and in bytes on the wire. What exceeds it is a failed download:
+// the file is gone, the ready flag false, and the first failure resets the exit rules.
+TEST_F(PromotionTest, ImagesBeyondTheirBoxAreRefusedAsFailedDownloads) {
+  enum class Kind { Exit, Thumb, Ad };
+  struct Case {
+    const char* name;
+    Kind kind;
+    std::string body;
+    const char* why;  // "" when the image is kept
+  };
+  std::string dir = tempDir();
+  size_t exitBytes = Promotion::maxImageBytes(Promotion::kExitImageBox);
+  const Case cases[] = {
+      {"exit image filling its box", Kind::Exit, solidPng(dir + "a.png", 400, 400), ""},
+      {"thumbnail filling its box", Kind::Thumb, solidPng(dir + "b.png", 300, 300), ""},
+      {"ad filling the screen", Kind::Ad, solidPng(dir + "c.png", 960, 640), ""},
+      {"exit image a pixel too wide", Kind::Exit, solidPng(dir + "d.png", 401, 400), "401x400 image, more than its 400x400"},
+      {"thumbnail a pixel too high", Kind::Thumb, solidPng(dir + "e.png", 300, 301), "300x301 image, more than its 300x300"},
+      {"small file claiming 8192 x 8192", Kind::Ad, claimedPng(8192, 8192), "8192x8192 image, more than its 960x640"},
+      {"more bytes than its box needs", Kind::Exit, claimedPng(8, 8) + std::string(exitBytes, 'p'), "larger than"},
+      {"not a PNG", Kind::Thumb, "<html>moved</html>", "not a PNG"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Promotion::destroyInstance();
+    serve({{"/img.png", {200, c.body}}});
+    std::string url = server_->url("/img.png");
+    stage::HttpResponse rules =
+        c.kind == Kind::Exit ? answer(200, "<ids>a,b,c,d</ids><img>" + url + "</img>")
+        : c.kind == Kind::Thumb ? answer(200, "a=on|b=on|c=1|d=5|e=1|f=a.b,c.d,e.f,g.h|g=" + url + "|h=p.q|i=")
+                                : answer(200, "a=on|b=on|c=1|d=5|e=1|f=a.b,c.d,e.f,g.h|g=|h=p.q|i=" + url);
+    const char* file = c.kind == Kind::Exit ? "exitImage.png" : c.kind == Kind::Thumb ? "newImage.png" : "adImage.png";
+    auto ready = [&] {
+      return c.kind == Kind::Exit ? settings::downloadExitImageComplete.get()
+             : c.kind == Kind::Thumb ? settings::downloadThumbImageComplete.get()
+                                     : settings::downloadAdImageComplete.get();
+    };
+    settings::rulesExitMetaResponce.set("kept");
+    logs.clear();
+    if (c.kind == Kind::Exit) {
+      Promotion::instance()->onHttpRequestCompleted(&rules);
+    } else {
+      Promotion::instance()->onHttpRequestCompleted2(&rules);
+    }
+    ASSERT_TRUE(waitFor([] { return Promotion::instance()->finishedDownloads() == 1; }));
+    bool kept = !*c.why;
+    EXPECT_EQ(ready(), kept);
+    EXPECT_EQ(std::filesystem::exists(dir + file), kept);
+    EXPECT_EQ(settings::rulesExitMetaResponce.get() == "NULL", !kept);
+    auto mentions = [&](const LogLine& l) { return l.message.find(c.why) != std::string::npos; };
+    if (!kept) {
+      EXPECT_EQ(std::count_if(logs.begin(), logs.end(), mentions), 1);
+    }
+    std::filesystem::remove(dir + file);
+  }
 }
 
 TEST_F(PromotionTest, CallForLinksAsksOnlyForWhatIsMissing) {

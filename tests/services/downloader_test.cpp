@@ -1,6 +1,7 @@
 // downloader_test.cpp: file downloads from a server this test starts on 127.0.0.1 —
-// success, 404 and a connection cut mid-body (never a partial file at the destination,
-// no leftovers beside it), progress, cancelling, and refused addresses.
+// success, 404, a connection cut mid-body and a body past its byte limit (never a partial
+// file at the destination, no leftovers beside it), progress, cancelling, and refused
+// addresses.
 // Depends on: stage/downloader.h, support (LoopbackHttpServer, TempDir, main loop).
 #include <gtest/gtest.h>
 
@@ -115,6 +116,30 @@ INSTANTIATE_TEST_SUITE_P(Failures, DownloaderFailureTest,
                          ::testing::Values(FailedDownload{"NotFound", "/missing.png", 404},
                                            FailedDownload{"CutMidBody", "/cut.png", 200}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A body past the unit's byte limit is cut off and fails like any other download.
+TEST_F(DownloaderTest, ABodyPastItsByteLimitFailsAndLeavesTheDestinationAsItWas) {
+  struct Case {
+    size_t maxBytes;
+    bool arrives;
+  };
+  const Case cases[] = {{0, true}, {kImage.size(), true}, {kImage.size() - 1, false}, {1000, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.maxBytes);
+    outcome = {};
+    std::string destination = dir.file("exitImage.png");
+    std::ofstream(destination) << "older copy";
+    downloader->downloadAsync({DownloadUnit{server.url("/exitImage.png"), destination, c.maxBytes}}, "exitLoader");
+    ASSERT_TRUE(waitForFinished(1));
+    EXPECT_EQ(outcome.successes.size(), c.arrives ? 1u : 0u);
+    EXPECT_EQ(readFile(destination), c.arrives ? kImage : "older copy");
+    EXPECT_EQ(dir.entries(), std::set<std::string>{"exitImage.png"});
+    if (!c.arrives) {
+      ASSERT_EQ(outcome.errors.size(), 1u);
+      EXPECT_EQ(outcome.errors[0].message, "larger than " + std::to_string(c.maxBytes) + " bytes");
+    }
+  }
+}
 
 TEST_F(DownloaderTest, BatchReportsEachFile) {
   downloader->downloadAsync({{server.url("/exitImage.png"), dir.file("a.png")},

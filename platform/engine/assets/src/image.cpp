@@ -89,6 +89,20 @@ std::optional<Image> loadPng(const std::string& fullPath) {
   return decodePng(bytes.data(), bytes.size(), fullPath);
 }
 
+// The signature, then the IHDR chunk, which must come first: length 13, "IHDR", then the
+// width and height as big-endian 31-bit numbers.
+std::optional<PixelSize> readPngSize(const std::string& fullPath) {
+  static const uint8_t kStart[16] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+  uint8_t header[24];
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return std::nullopt;
+  if (!std::equal(std::begin(kStart), std::end(kStart), header)) return std::nullopt;
+  auto bigEndian = [](const uint8_t* p) { return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3]; };
+  uint32_t width = bigEndian(header + 16), height = bigEndian(header + 20);
+  if (width > 0x7fffffffu || height > 0x7fffffffu) return std::nullopt;
+  return PixelSize{int(width), int(height)};
+}
+
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba) {
   if (width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide ||
       rgba.size() != size_t(width) * size_t(height) * 4) {

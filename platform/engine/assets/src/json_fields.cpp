@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "stage/file_utils.h"
 #include "stage/log.h"
@@ -16,7 +17,10 @@ namespace {
   throw FormatError{what + " must be " + expected};
 }
 
-bool isNumber(const json_t* v) { return v && json_is_number(v) && std::isfinite(json_number_value(v)); }
+// Finite and within float's range: every value read here ends up in a float.
+bool isNumber(const json_t* v) {
+  return v && json_is_number(v) && std::fabs(json_number_value(v)) <= std::numeric_limits<float>::max();
+}
 
 }  // namespace
 

@@ -53,6 +53,23 @@ float readNonNegative(const json::Fields& f, const char* key, float fallback) {
   return v;
 }
 
+// Lowers the counts a system could not simulate in a frame; says which, once, when `file`
+// names a file.
+void holdToBounds(ParticleConfig& c, const std::string& file) {
+  std::string lowered;
+  if (c.maxParticles > kMaxParticlesBound) {
+    lowered += " \"maxParticles\" " + std::to_string(c.maxParticles) + " to " + std::to_string(kMaxParticlesBound);
+    c.maxParticles = kMaxParticlesBound;
+  }
+  if (c.emissionRate > kMaxEmissionRate) {
+    lowered += std::string(lowered.empty() ? "" : ",") + " \"emissionRate\" " + std::to_string(c.emissionRate) +
+               " to " + std::to_string(int(kMaxEmissionRate));
+    c.emissionRate = kMaxEmissionRate;
+  }
+  if (!lowered.empty() && !file.empty())
+    logWrite(LogLevel::Warn, "assets", "particle file %s: lowered%s", file.c_str(), lowered.c_str());
+}
+
 ParticleConfig readConfig(const json_t* doc, const std::string& file) {
   json::Fields f(doc, "particles");
   f.warnUnknown({"duration", "maxParticles", "emissionRate", "life", "lifeVar", "speed", "speedVar", "angle",
@@ -83,6 +100,7 @@ ParticleConfig readConfig(const json_t* doc, const std::string& file) {
   if (positionType != "free" && positionType != "relative")
     throw json::FormatError{"\"positionType\" must be \"free\" or \"relative\""};
   c.relative = positionType == "relative";
+  holdToBounds(c, file);
   return c;
 }
 
@@ -134,6 +152,7 @@ ParticleSystem::~ParticleSystem() {
 
 void ParticleSystem::configure(const ParticleConfig& config, uint32_t seed) {
   config_ = config;
+  holdToBounds(config_, "");
   seed_ = seed;
   setAnchorPoint(Vec2::ANCHOR_MIDDLE);
   setBlendFunc(config_.additive ? kAdditivePremultiplied : BlendFunc::ALPHA_PREMULTIPLIED);
@@ -141,7 +160,7 @@ void ParticleSystem::configure(const ParticleConfig& config, uint32_t seed) {
   if (!config_.texture.empty()) texture = Director::getInstance()->getTextureCache()->addImage(config_.texture);
   texture_ = texture ? texture : builtInDot();  // a missing texture is logged by the cache
   texture_->retain();
-  particles_.reserve(size_t(std::min(config_.maxParticles, 1024)));
+  particles_.reserve(size_t(config_.maxParticles));
   resetSystem();
 }
 

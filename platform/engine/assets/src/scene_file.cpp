@@ -1,12 +1,14 @@
 // scene_file.cpp: building node trees and timelines from scene files.
 // Holds: the node entry reader (types node, sprite, particle, scene; transform, look,
 //        children), embedding of other scene files with a guard against files that embed
-//        themselves, the stand-ins for missing pieces, and the two public loaders.
+//        themselves, the budget of nodes one load may build (each file parsed once per
+//        load), the stand-ins for missing pieces, and the two public loaders.
 // Depends on: stage/scene_file.h, json_fields.h, timeline_parse.h, stage/sprite.h,
 //        stage/particles.h, stage/file_utils.h, stage/log.h.
 #include "stage/scene_file.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "json_fields.h"
@@ -23,8 +25,24 @@ using json::FormatError;
 constexpr const char* kKind = "scene file";
 constexpr const char* kTag = "assets";
 
-// Files being loaded, outermost first; an embedded file already on it would never end.
-using LoadStack = std::vector<std::string>;
+// One loadNode call: the files being loaded, outermost first (an embedded file already on
+// it would never end), every file parsed so far, and the nodes built against the budget.
+struct LoadStack {
+  std::vector<std::string> files;
+  std::map<std::string, json::JsonPtr> parsed;  // by full path; null when it failed
+  size_t built = 0;
+  bool overBudget = false;
+
+  // Whether another node may be built; the first refusal is logged.
+  bool mayBuild(const std::string& file) {
+    if (built < SceneFile::kMaxNodesPerLoad) return true;
+    if (!overBudget)
+      logWrite(LogLevel::Error, kTag, "%s %s: more than %zu nodes in one load; the rest left out", kKind,
+               files.empty() ? file.c_str() : files.front().c_str(), SceneFile::kMaxNodesPerLoad);
+    overBudget = true;
+    return false;
+  }
+};
 
 Node* loadTree(const std::string& file, LoadStack& stack);
 
@@ -67,13 +85,15 @@ Node* makeEmbedded(const json::Fields& f, const std::string& file, LoadStack& st
   if (embedded.empty()) throw FormatError{f.where() + ": a scene node needs \"file\""};
   std::string full = FileUtils::getInstance()->fullPathForFilename(embedded);
   Node* node = nullptr;
-  if (std::find(stack.begin(), stack.end(), full) != stack.end()) {
+  if (std::find(stack.files.begin(), stack.files.end(), full) != stack.files.end()) {
     logWrite(LogLevel::Error, kTag, "%s %s: %s: %s embeds itself; left empty", kKind, file.c_str(), f.where().c_str(),
              embedded.c_str());
   } else {
     node = loadTree(embedded, stack);  // logs its own failure
   }
-  return node ? node : Node::create();
+  if (node) return node;
+  ++stack.built;
+  return Node::create();
 }
 
 void readNodes(const json_t* nodes, Node* parent, const std::string& parentPath, const std::string& file,
@@ -92,6 +112,7 @@ Node* readNode(const json_t* entry, size_t index, const std::string& parentPath,
   std::string type = f.string("type", "");
   Node* node = nullptr;
   Vec2 anchor;
+  if (type != "scene") ++stack.built;  // an embedded file counts its own root
   if (type == "node") {
     node = Node::create();
   } else if (type == "sprite") {
@@ -134,6 +155,7 @@ void readNodes(const json_t* nodes, Node* parent, const std::string& parentPath,
   size_t i;
   const json_t* entry;
   json_array_foreach(nodes, i, entry) {
+    if (!stack.mayBuild(file)) return;
     Node* child = readNode(entry, i, parentPath, file, stack);
     parent->addChild(child, child->getLocalZOrder());
   }
@@ -143,6 +165,7 @@ Node* buildRoot(const json_t* doc, const std::string& file, LoadStack& stack) {
   json::Fields f(doc, "root");
   f.warnUnknown({"size", "nodes", "timeline"}, file);
   Node* root = Node::create();
+  ++stack.built;
   Vec2 size = f.vec2("size", Vec2());
   root->setContentSize(Size(size.x, size.y));
   root->setAnchorPoint(Vec2::ANCHOR_BOTTOM_LEFT);
@@ -152,18 +175,28 @@ Node* buildRoot(const json_t* doc, const std::string& file, LoadStack& stack) {
   return root;
 }
 
+// The parsed document of `file`, parsed on first use in this load (a failure is logged
+// once and stays null).
+const json_t* parsedOnce(const std::string& file, const std::string& full, LoadStack& stack) {
+  const std::string key = full.empty() ? "missing:" + file : full;
+  auto found = stack.parsed.find(key);
+  if (found == stack.parsed.end()) found = stack.parsed.emplace(key, json::parseJsonAsset(file, kKind)).first;
+  return found->second.get();
+}
+
 Node* loadTree(const std::string& file, LoadStack& stack) {
-  json::JsonPtr doc = json::parseJsonAsset(file, kKind);
+  std::string full = FileUtils::getInstance()->fullPathForFilename(file);
+  const json_t* doc = parsedOnce(file, full, stack);
   if (!doc) return nullptr;
-  stack.push_back(FileUtils::getInstance()->fullPathForFilename(file));
+  stack.files.push_back(full);
   Node* root = nullptr;
   try {
-    root = buildRoot(doc.get(), file, stack);
+    root = buildRoot(doc, file, stack);
   } catch (const FormatError& e) {
     logWrite(LogLevel::Error, kTag, "%s %s: %s", kKind, file.c_str(), e.message.c_str());
     root = nullptr;  // the nodes built so far are autoreleased
   }
-  stack.pop_back();
+  stack.files.pop_back();
   return root;
 }
 

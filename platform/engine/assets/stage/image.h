@@ -1,7 +1,7 @@
 // image.h: PNG files in and out.
 // Holds: Image (RGBA8 pixels, rows top-to-bottom), decodePng / loadPng (any PNG colour type
 //        to RGBA with premultiplied alpha; malformed, truncated or oversized input is one
-//        logged error and nullopt), writePng (atomic: a temporary file in the same folder,
+//        logged error and nullopt), readPngSize (the header's size, nothing decoded), writePng (atomic: a temporary file in the same folder,
 //        then a rename), and the alpha conversions between the two forms.
 // Depends on: libpng (in the implementation only).
 #pragma once
@@ -25,6 +25,14 @@ inline constexpr int kMaxImageSide = 8192;
 std::optional<Image> decodePng(const void* data, size_t size, const std::string& name);
 // Reads and decodes a file by its full path (resolve names through FileUtils first).
 std::optional<Image> loadPng(const std::string& fullPath);
+
+// The width and height a PNG file declares, read from its header alone (nothing is
+// decoded, so a small file claiming a huge picture costs nothing); nullopt when the file
+// does not start like a PNG.
+struct PixelSize {
+  int width = 0, height = 0;
+};
+std::optional<PixelSize> readPngSize(const std::string& fullPath);
 
 // Writes straight (not premultiplied) RGBA rows top-to-bottom. The file appears whole or
 // not at all; false (with one log line) when the size does not match or writing fails.

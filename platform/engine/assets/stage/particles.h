@@ -34,12 +34,19 @@ struct ParticleConfig {
   bool relative = false;  // particles move with the node (else they stay where born)
 };
 
-// Reads a particle file; nullopt with one log line when it is missing or malformed.
+// What a system may hold and emit: far above any effect the game shows, low enough that
+// one frame stays cheap whatever a file asks for.
+inline constexpr int kMaxParticlesBound = 2000;
+inline constexpr float kMaxEmissionRate = 10000;  // particles per second
+
+// Reads a particle file; nullopt with one log line when it is missing or malformed. A
+// "maxParticles" or "emissionRate" above its bound is lowered to it, with one log line.
 std::optional<ParticleConfig> loadParticleConfig(const std::string& file);
 
 class ParticleSystem : public Node {
  public:
   static ParticleSystem* create(const std::string& file);  // autoreleased; null on error
+  // The config's counts are held to the bounds above, as a file's are.
   static ParticleSystem* createWithConfig(const ParticleConfig& config);
   // A system that never emits: the stand-in for a missing file in a scene file.
   static ParticleSystem* createEmpty();

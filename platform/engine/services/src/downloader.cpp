@@ -1,7 +1,8 @@
 // downloader.cpp: batches of files fetched to destination paths.
 // Holds: CurlDownloader — each file is written to "<destination>.part-<n>" and renamed
-//        onto the destination only when the transfer ended with a 2xx status, so a failed
-//        or cut-off download never leaves a partial file there. Success, error and
+//        onto the destination only when the transfer ended with a 2xx status within the
+//        unit's byte limit, so a failed, cut-off or oversized download never leaves a
+//        partial file there. Success, error and
 //        progress are queued for the main thread in the downloader's current group;
 //        cancelAll (and destruction) drops what is still queued and aborts transfers.
 // Depends on: stage/downloader.h, curl_worker.h, the core director and scheduler, the log.
@@ -39,10 +40,21 @@ struct FileTransfer {
   std::function<void(curl_off_t total, curl_off_t now)> progress;
   std::chrono::steady_clock::time_point lastProgress{};
   curl_off_t lastBytes = 0;
+  size_t maxBytes = 0, written = 0;  // 0: no limit
+  bool tooLarge = false;
 };
 
-size_t writeToFile(char* data, size_t size, size_t count, void* transfer) {
-  return std::fwrite(data, size, count, static_cast<FileTransfer*>(transfer)->file) * size;
+// Worker thread. Returning less than was given aborts the transfer: a body past its
+// limit is never written whole.
+size_t writeToFile(char* data, size_t size, size_t count, void* opaque) {
+  auto& transfer = *static_cast<FileTransfer*>(opaque);
+  size_t bytes = size * count;
+  if (transfer.maxBytes && bytes > transfer.maxBytes - transfer.written) {
+    transfer.tooLarge = true;
+    return 0;
+  }
+  transfer.written += bytes;
+  return std::fwrite(data, 1, bytes, transfer.file);
 }
 
 // Worker thread: aborts a cancelled transfer, and reports progress at most every 100 ms
@@ -132,8 +144,9 @@ class CurlDownloader final : public Downloader, public std::enable_shared_from_t
     curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
     if (result != CURLE_OK || code < 200 || code > 299) {
       discardPart(transfer);
-      std::string message = result != CURLE_OK ? (*errorText ? errorText : curl_easy_strerror(result))
-                                               : "HTTP status " + std::to_string(code);
+      std::string message = transfer.tooLarge ? "larger than " + std::to_string(transfer.maxBytes) + " bytes"
+                            : result != CURLE_OK ? (*errorText ? errorText : curl_easy_strerror(result))
+                                                 : "HTTP status " + std::to_string(code);
       return postError(self, epoch, transfer, message, code);
     }
     if (std::string failure = keepPart(transfer); !failure.empty()) {
@@ -150,6 +163,7 @@ class CurlDownloader final : public Downloader, public std::enable_shared_from_t
     transfer->path = unit.storagePath;
     transfer->batchName = batchName;
     transfer->partPath = unit.storagePath + ".part-" + std::to_string(++partFileCount);
+    transfer->maxBytes = unit.maxBytes;
     transfer->cancelled = epoch_.cancelled;
     std::weak_ptr<CurlDownloader> self = weak_from_this();
 

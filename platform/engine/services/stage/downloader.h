@@ -1,8 +1,10 @@
 // downloader.h: batches of files fetched to paths, on libcurl.
 // Holds: Downloader — each file goes to a temporary name and is renamed into place only
-//        when complete; success, error and progress call-backs arrive on the main thread.
+//        when complete and within its byte limit; success, error and progress call-backs
+//        arrive on the main thread.
 // Depends on: libcurl (in the .cpp only), the core scheduler.
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +15,9 @@ namespace stage {
 struct DownloadUnit {
   std::string srcUrl;
   std::string storagePath;  // full destination path
+  // Bytes the body may have; a longer one is cut off and fails ("larger than N bytes").
+  // 0: no limit.
+  size_t maxBytes = 0;
 };
 
 struct DownloadError {
