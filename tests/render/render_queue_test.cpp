@@ -164,3 +164,62 @@ TEST_F(RenderQueueTest, VerticesArriveInClipSpaceOfTheirTarget) {
   EXPECT_FLOAT_EQ(p.vertices[4].y, 0);
   EXPECT_NEAR(p.vertices[7].y, 1.0f / 16, 1e-6);
 }
+
+// What the plan keeps of one quad: one wholly beyond an edge of its target, or clear under
+// a blend that keeps the destination, cannot change a pixel and is left out.
+TEST_F(RenderQueueTest, PrimitivesThatCannotShowAreLeftOut) {
+  stage::ShaderProgram* custom = stage::ShaderProgram::create("v", "f");
+  constexpr stage::Color4B kClear{0, 0, 0, 0}, kOpaque{255, 255, 255, 255};
+  constexpr stage::BlendFunc kMultiply{0x0306, 0};  // DST_COLOR, ZERO: a clear source blackens
+  struct Case {
+    const char* what;
+    float x, y, size;
+    stage::Color4B colour;
+    stage::BlendFunc blend;
+    stage::ShaderProgram* program;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"inside", 100, 100, 10, kOpaque, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr, true},
+      {"left of the view", -20, 100, 10, kOpaque, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr, false},
+      {"right of the view", 961, 100, 10, kOpaque, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr, false},
+      {"below the view", 100, -11, 10, kOpaque, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr, false},
+      {"above the view", 100, 641, 10, kOpaque, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr, false},
+      {"across the left edge", -5, 100, 10, kOpaque, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr, true},
+      {"touching the right edge", 950, 100, 10, kOpaque, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr, true},
+      {"covering the whole view", -10, -10, 2000, kOpaque, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr, true},
+      {"clear, premultiplied blend", 100, 100, 10, kClear, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr, false},
+      {"clear, additive blend", 100, 100, 10, kClear, stage::BlendFunc::ADDITIVE, nullptr, false},
+      {"clear, blending off", 100, 100, 10, kClear, stage::BlendFunc::DISABLE, nullptr, true},
+      {"clear, multiplying blend", 100, 100, 10, kClear, kMultiply, nullptr, true},
+      {"clear, custom program", 100, 100, 10, kClear, stage::BlendFunc::ALPHA_PREMULTIPLIED, custom, true},
+      {"nearly clear", 100, 100, 10, {0, 0, 0, 1}, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage::Quad q = quadAt(c.x, c.y);
+    q.br.pos.x = q.tr.pos.x = c.x + c.size;
+    q.tl.pos.y = q.tr.pos.y = c.y + c.size;
+    q.bl.colour = q.br.colour = q.tl.colour = q.tr.colour = c.colour;
+    queue_.addQuads(0, a_, &q, 1, c.blend, c.program);
+    EXPECT_EQ(plan(), c.kept ? "S B4" : "S");
+  }
+}
+
+TEST_F(RenderQueueTest, LeftOutQuadsNeitherSplitABatchNorCountAgainstARenderTarget) {
+  stage::Quad inside = quadAt(10, 10), outside = quadAt(-50, 10);
+  stage::Quad both[] = {inside, outside, inside};
+  queue_.addQuads(0, a_, both, 3, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr);
+  queue_.addQuads(0, a_, &outside, 1, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr);
+  queue_.addQuads(0, a_, &inside, 1, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr);
+  EXPECT_EQ(plan(), "S B12");
+
+  // In a 64 x 32 render texture its own size is the view: (100, 10) lies beyond it.
+  stage::RenderTexture* target = stage::RenderTexture::create(64, 32);
+  queue_.beginTarget(target, false, {});
+  stage::Quad beyond = quadAt(100, 10);
+  queue_.addQuads(0, a_, &beyond, 1, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr);
+  queue_.addQuads(0, a_, &inside, 1, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr);
+  queue_.endTarget();
+  EXPECT_EQ(plan(), "S T B4 S");
+}

@@ -92,6 +92,23 @@ GpuVertex toClip(const Vertex& v, Size projection) {
   return out;
 }
 
+// GL blend factors under which a source of (0, 0, 0, 0) leaves the destination as it was.
+bool clearSourceKeepsDestination(BlendFunc blend) {
+  constexpr uint32_t kOne = 1, kOneMinusSrcColour = 0x0301, kOneMinusSrcAlpha = 0x0303;
+  return blend.dst == kOne || blend.dst == kOneMinusSrcColour || blend.dst == kOneMinusSrcAlpha;
+}
+
+// Whether a primitive of `n` vertices can change no pixel: wholly beyond one edge of the
+// target (where GL would clip it all away), or, when `clearIsInvisible`, with every
+// vertex colour (0, 0, 0, 0) (the standard program multiplies texels by it).
+bool showsNothing(const Vertex* v, size_t n, Size projection, bool clearIsInvisible) {
+  auto all = [&](auto test) { return std::all_of(v, v + n, test); };
+  if (all([](const Vertex& p) { return p.pos.x < 0; }) || all([&](const Vertex& p) { return p.pos.x > projection.width; }) ||
+      all([](const Vertex& p) { return p.pos.y < 0; }) || all([&](const Vertex& p) { return p.pos.y > projection.height; }))
+    return true;
+  return clearIsInvisible && all([](const Vertex& p) { return p.colour == Color4B{0, 0, 0, 0}; });
+}
+
 }  // namespace
 
 void RenderQueue::emitGroup(size_t index, Size screenProjection, RenderPlan& plan) {
@@ -114,14 +131,21 @@ void RenderQueue::emitGroup(size_t index, Size screenProjection, RenderPlan& pla
   for (const Command* c : sorted) {
     switch (c->kind) {
       case Command::Kind::Draw: {
-        if (batchOpen && plan.batches.back().state == c->state) {
-          plan.batches.back().vertexCount += c->vertexCount;
-        } else {
-          plan.ops.push_back({RenderPlan::Op::Kind::Batch, plan.batches.size()});
-          plan.batches.push_back({c->state, plan.vertices.size(), c->vertexCount});
-          batchOpen = true;
+        // Primitives that cannot show are left out; a draw left empty changes no batch.
+        const size_t stride = c->state.primitive == Primitive::Quads ? 4 : 3;
+        const bool clearIsInvisible = !c->state.program && clearSourceKeepsDestination(c->state.blend);
+        for (size_t first = c->firstVertex; first + stride <= c->firstVertex + c->vertexCount; first += stride) {
+          const Vertex* primitive = &vertices_[first];
+          if (showsNothing(primitive, stride, projection, clearIsInvisible)) continue;
+          if (batchOpen && plan.batches.back().state == c->state) {
+            plan.batches.back().vertexCount += stride;
+          } else {
+            plan.ops.push_back({RenderPlan::Op::Kind::Batch, plan.batches.size()});
+            plan.batches.push_back({c->state, plan.vertices.size(), stride});
+            batchOpen = true;
+          }
+          for (size_t i = 0; i < stride; ++i) plan.vertices.push_back(toClip(primitive[i], projection));
         }
-        for (size_t i = 0; i < c->vertexCount; ++i) plan.vertices.push_back(toClip(vertices_[c->firstVertex + i], projection));
         break;
       }
       case Command::Kind::Custom:

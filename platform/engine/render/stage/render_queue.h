@@ -3,7 +3,10 @@
 // Holds: ColorMask, DrawState (what a batch shares), RenderQueue (commands recorded per
 //        render target, each target's commands sorted stably by global z) and RenderPlan
 //        (target switches, batches of consecutive commands that share their state, custom
-//        call-backs, and one vertex array already in clip space).
+//        call-backs, and one vertex array already in clip space). Primitives that cannot
+//        change a pixel are left out of the plan: those wholly beyond an edge of their
+//        target, and clear ones (every vertex colour 0) drawn with the standard program and
+//        a blend that keeps the destination under a clear source.
 // Depends on: stage/renderer.h, stage/draw.h (RenderTexture), stage/ref.h (RefPtr).
 #pragma once
 #include <cstddef>
