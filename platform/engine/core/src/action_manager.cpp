@@ -2,6 +2,8 @@
 // Holds: ActionManager — one entry per target with its actions in order of running, a
 //        paused flag (targets off stage wait), and removal that is safe while the
 //        actions are being stepped (slots are emptied and compacted after the update).
+//        Removal costs what the target's own actions cost: an entry left without
+//        actions is forgotten at once and taken out of the list at the next update.
 // Depends on: scheduler.h (declaration), action.h, node.h, log.h.
 #include <algorithm>
 
@@ -77,11 +79,22 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
   if (!e) return;
   for (size_t i = 0; i < e->slots.size(); ++i)
     if (e->slots[i].action) dropAction(e, i);
-  // Forget the entry now, so a node made at the same address starts afresh.
+  forget(e);  // now, so a node made at the same address starts afresh
+}
+
+void ActionManager::forget(Entry* e) {
   e->removed = true;
   needsCompact_ = true;
-  byTarget_.erase(target);
-  if (!updating_) compact();
+  auto mapped = byTarget_.find(e->target);
+  if (mapped != byTarget_.end() && mapped->second == e) byTarget_.erase(mapped);
+}
+
+// Outside an update an entry drops its emptied slots at once, and is forgotten when none
+// is left; the list of entries is compacted by the next update.
+void ActionManager::settle(Entry* e) {
+  if (updating_) return;
+  std::erase_if(e->slots, [](const Entry::Slot& s) { return !s.action; });
+  if (e->slots.empty()) forget(e);
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -94,7 +107,7 @@ void ActionManager::removeAction(Action* action) {
       break;
     }
   }
-  if (!updating_) compact();
+  settle(e);
 }
 
 void ActionManager::removeActionByTag(int tag, Node* target) {
@@ -106,7 +119,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
       break;
     }
   }
-  if (!updating_) compact();
+  settle(e);
 }
 
 void ActionManager::removeAllActionsByTag(int tag, Node* target) {
@@ -114,7 +127,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
   if (!e) return;
   for (size_t i = 0; i < e->slots.size(); ++i)
     if (e->slots[i].action && e->slots[i].action->getTag() == tag) dropAction(e, i);
-  if (!updating_) compact();
+  settle(e);
 }
 
 Action* ActionManager::getActionByTag(int tag, const Node* target) const {

@@ -100,6 +100,8 @@ class ActionManager {
   Entry* find(const Node* target) const;
   Entry* findOrAdd(Node* target, bool paused);
   void dropAction(Entry* entry, size_t index);
+  void forget(Entry* entry);
+  void settle(Entry* entry);
   void compact();
   bool updating_ = false;
   bool needsCompact_ = false;  // a slot was emptied or an entry dropped
