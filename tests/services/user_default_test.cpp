@@ -1,66 +1,34 @@
-// user_default_test.cpp: the key-value store — persistence across reopening and a process
-// that ends right after writing, reads as another type, two writing threads, files that
-// are corrupt, of another shape or cannot be created, and the write observer.
-// Depends on: stage/user_default.h, stage/file_utils.h, support (TempDir, LogCapture).
+// user_default_test.cpp: the key-value store — values read back at once and kept across
+// reopening, a value set mid-play that is on file after the promised delay when the game
+// is killed, the exit and flushing writing everything through, a set that never waits for
+// a disk held by another program, reads as another type, two writing threads and the write
+// observer. Damaged and unwritable files: user_default_faults_test.cpp.
+// Depends on: stage/user_default.h, stage/host.h, stage/file_utils.h, support (TempDir,
+//        LogCapture, store fixture).
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <sqlite3.h>
 #include <thread>
 #include <vector>
 
 #include "stage/file_utils.h"
+#include "stage/host.h"
 #include "stage/user_default.h"
 #include "support/log_capture.h"
+#include "support/store_fixture.h"
 #include "support/temp_dir.h"
 
 using stage::UserDefault;
-
-namespace {
-
-std::string readFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
-
-void writeFile(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-class UserDefaultTest : public ::testing::Test {
- protected:
-  void TearDown() override { UserDefault::destroyInstance(); }
-  UserDefault* open() { return UserDefault::openAt(dbPath); }
-  testsupport::TempDir dir;
-  std::string dbPath = dir.file("UserDefault.sqlite");
-};
-
-void writeEveryType(UserDefault* store) {
-  store->setBoolForKey("soundState", true);
-  store->setIntegerForKey("HandPointerPosition", 7);
-  store->setIntegerForKey("negative", INT_MIN);
-  store->setFloatForKey("float", 0.25f);
-  store->setDoubleForKey("double", 1.0 / 3);
-  store->setStringForKey("rulesMetaResponce", "a=on|b=off|Zoë \"quoted\"");
-  store->setStringForKey("empty", "");
-}
-
-void expectEveryType(UserDefault* store) {
-  EXPECT_TRUE(store->getBoolForKey("soundState", false));
-  EXPECT_EQ(store->getIntegerForKey("HandPointerPosition", 0), 7);
-  EXPECT_EQ(store->getIntegerForKey("negative", 0), INT_MIN);
-  EXPECT_EQ(store->getFloatForKey("float", 0), 0.25f);
-  EXPECT_EQ(store->getDoubleForKey("double", 0), 1.0 / 3);
-  EXPECT_EQ(store->getStringForKey("rulesMetaResponce", "NULL"), "a=on|b=off|Zoë \"quoted\"");
-  EXPECT_EQ(store->getStringForKey("empty", "NULL"), "");
-  EXPECT_TRUE(store->hasKey("empty"));
-}
-
-}  // namespace
+using testsupport::expectEveryType;
+using testsupport::UserDefaultTest;
+using testsupport::writeEveryType;
 
 TEST_F(UserDefaultTest, MissingKeysGiveTheDefaultAndAreNotPresent) {
   UserDefault* store = open();
@@ -78,16 +46,71 @@ TEST_F(UserDefaultTest, ValuesSurviveReopening) {
   expectEveryType(open());
 }
 
-TEST_F(UserDefaultTest, ValuesSurviveAProcessThatEndsRightAfterWriting) {
+TEST_F(UserDefaultTest, TheExitWritesEverythingThrough) {
   pid_t child = fork();
   if (child == 0) {
     writeEveryType(UserDefault::openAt(dbPath));
-    _exit(0);  // no close, no destructors
+    stage::host::exitProcess();  // no handler: std::exit, the store is never closed
+    _exit(1);
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   expectEveryType(open());
+}
+
+// The game killed mid-play, while it writes two keys in order at every step: what was set
+// kDurableWithin before the kill is on file, and the file holds one moment of the play
+// (never the second key's step without the first's).
+TEST_F(UserDefaultTest, AKilledGameKeepsWhatItSetBeforeThePromisedDelay) {
+  int reports[2];
+  ASSERT_EQ(pipe(reports), 0);
+  pid_t child = fork();
+  if (child == 0) {
+    close(reports[0]);
+    UserDefault* store = UserDefault::openAt(dbPath);
+    writeEveryType(store);
+    for (int step = 1;; ++step) {
+      store->setIntegerForKey("first", step);
+      store->setIntegerForKey("second", step);
+      if (write(reports[1], &step, sizeof step) != sizeof step) _exit(1);
+      usleep(500);
+    }
+  }
+  close(reports[1]);
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::pair<Clock::time_point, int>> reported;  // each step, once it was set
+  Clock::time_point start = Clock::now();
+  int step = 0;
+  while (Clock::now() - start < std::chrono::milliseconds(400) && read(reports[0], &step, sizeof step) == sizeof step)
+    reported.emplace_back(Clock::now(), step);
+  Clock::time_point killed = Clock::now();
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  close(reports[0]);
+  ASSERT_GT(reported.size(), 10u);
+
+  int settled = 0;  // the last step set at least the promised delay before the kill
+  for (const auto& [at, n] : reported)
+    if (at + UserDefault::kDurableWithin <= killed) settled = n;
+  ASSERT_GT(settled, 0);
+  UserDefault* store = open();
+  expectEveryType(store);
+  int first = store->getIntegerForKey("first", 0), second = store->getIntegerForKey("second", 0);
+  EXPECT_GE(second, settled);
+  EXPECT_LE(first, reported.back().second + 1);
+  EXPECT_TRUE(first == second || first == second + 1) << "first " << first << ", second " << second;
+}
+
+// After a flush the database file alone holds every value, as it would after a power
+// cut that lost what the file system had not yet put on the device.
+TEST_F(UserDefaultTest, FlushingPutsEveryValueIntoTheDatabaseFileItself) {
+  writeEveryType(open());
+  UserDefault::flushInstance();
+  std::string copy = dir.file("copy.sqlite");
+  std::filesystem::copy_file(dbPath, copy);  // without the log beside it
+  UserDefault::destroyInstance();
+  expectEveryType(UserDefault::openAt(copy));
 }
 
 TEST_F(UserDefaultTest, OverwritingAndDeletingAKey) {
@@ -173,87 +196,9 @@ TEST_F(UserDefaultTest, TwoThreadsWritingAtOnceLoseNothing) {
   EXPECT_TRUE(log.messages().empty());
 }
 
-// A file that is not a usable store is moved aside untouched, and an empty store that
-// keeps what is written next takes its place.
-struct BadFile {
-  const char* name;
-  std::function<void(const std::string& path)> make;
-};
-
-void PrintTo(const BadFile& c, std::ostream* out) { *out << c.name; }
-
-class UserDefaultBadFileTest : public UserDefaultTest, public ::testing::WithParamInterface<BadFile> {};
-
-TEST_P(UserDefaultBadFileTest, IsSetAsideAndReplacedByAnEmptyStore) {
-  GetParam().make(dbPath);
-  std::string original = readFile(dbPath);
-  testsupport::LogCapture log;
-
-  UserDefault* store = open();
-  EXPECT_FALSE(store->hasKey("soundState"));
-  EXPECT_EQ(store->getIntegerForKey("adData", 3), 3);
-  store->setBoolForKey("soundState", true);
-  EXPECT_EQ(readFile(dbPath + ".corrupt-1"), original);
-  EXPECT_EQ(log.matching(".corrupt-1").size(), 1u);
-
-  UserDefault::destroyInstance();
-  EXPECT_TRUE(open()->getBoolForKey("soundState", false));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Files, UserDefaultBadFileTest,
-    ::testing::Values(
-        BadFile{"Garbage", [](const std::string& p) { writeFile(p, std::string(5000, 'x')); }},
-        BadFile{"TruncatedDatabase",
-                [](const std::string& p) {
-                  {
-                    UserDefault* store = UserDefault::openAt(p);
-                    for (int i = 0; i < 300; ++i) store->setStringForKey(std::to_string(i).c_str(), std::string(100, 'v'));
-                    UserDefault::destroyInstance();
-                  }
-                  std::string bytes = readFile(p);
-                  writeFile(p, bytes.substr(0, bytes.size() / 2));
-                }},
-        BadFile{"DamagedPages",
-                [](const std::string& p) {
-                  {
-                    UserDefault* store = UserDefault::openAt(p);
-                    for (int i = 0; i < 300; ++i) store->setStringForKey(std::to_string(i).c_str(), std::string(100, 'v'));
-                    UserDefault::destroyInstance();
-                  }
-                  std::string bytes = readFile(p);
-                  for (size_t at = 4096; at < bytes.size(); at += 7) bytes[at] = '\x5a';
-                  writeFile(p, bytes);
-                }},
-        BadFile{"AnotherShape",
-                [](const std::string& p) {
-                  sqlite3* db = nullptr;
-                  sqlite3_open(p.c_str(), &db);
-                  sqlite3_exec(db, "CREATE TABLE kv(a INTEGER, b INTEGER, c INTEGER)", nullptr, nullptr, nullptr);
-                  sqlite3_close(db);
-                }}),
-    [](const auto& info) { return std::string(info.param.name); });
-
-TEST_F(UserDefaultTest, EachBadFileGetsItsOwnNameAside) {
-  writeFile(dbPath, "first bad file, long enough to be looked at by the database...........");
-  open();
-  UserDefault::destroyInstance();
-  writeFile(dbPath, "second bad file, long enough to be looked at by the database..........");
-  open()->setIntegerForKey("adData", 50);
-  EXPECT_EQ(readFile(dbPath + ".corrupt-1").substr(0, 5), "first");
-  EXPECT_EQ(readFile(dbPath + ".corrupt-2").substr(0, 6), "second");
-  EXPECT_EQ(UserDefault::getInstance()->getIntegerForKey("adData", 0), 50);
-}
-
-TEST_F(UserDefaultTest, AStoreThatCannotBeCreatedKeepsValuesInMemory) {
-  testsupport::LogCapture log;
-  UserDefault* store = UserDefault::openAt(dir.file("missing-folder/UserDefault.sqlite"));
-  store->setIntegerForKey("HandPointerPosition", 4);
-  EXPECT_EQ(store->getIntegerForKey("HandPointerPosition", 0), 4);
-  EXPECT_EQ(log.matching("in memory only").size(), 1u);
-}
-
-TEST_F(UserDefaultTest, AFileLockedByAnotherProgramIsLeftAlone) {
+// Another program holds the file for writing: the game's sets neither wait for it nor
+// fail; they are read back at once and reach the file once it is let go.
+TEST_F(UserDefaultTest, ASetNeverWaitsForAFileHeldByAnotherProgram) {
   writeEveryType(open());
   UserDefault::destroyInstance();
   sqlite3* other = nullptr;
@@ -262,15 +207,27 @@ TEST_F(UserDefaultTest, AFileLockedByAnotherProgramIsLeftAlone) {
   testsupport::LogCapture log;
 
   UserDefault* store = open();
-  store->setIntegerForKey("adData", 50);  // kept for this run
-  EXPECT_EQ(store->getIntegerForKey("adData", 0), 50);
-  EXPECT_EQ(log.matching("in use elsewhere").size(), 1u);
+  expectEveryType(store);  // read as it was
+  std::vector<std::string> observed;
+  store->setWriteObserver([&](const std::string& key) { observed.push_back(key); });
+  auto setWhileHeld = std::async(std::launch::async, [store] {
+    for (int i = 0; i < 50; ++i) store->setIntegerForKey("adData", i);
+    store->setBoolForKey(nullptr, true);  // no key: ignored
+  });
+  ASSERT_EQ(setWhileHeld.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "a set waited";
+  EXPECT_EQ(store->getIntegerForKey("adData", -1), 49);
+  EXPECT_EQ(observed.size(), 50u);
   EXPECT_FALSE(std::filesystem::exists(dbPath + ".corrupt-1"));
 
   sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
   sqlite3_close(other);
+  store->setBoolForKey("touchState", true);  // the next write tries again
   UserDefault::destroyInstance();
-  expectEveryType(open());
+  store = open();
+  EXPECT_EQ(store->getIntegerForKey("adData", -1), 49);
+  EXPECT_TRUE(store->getBoolForKey("touchState", false));
+  expectEveryType(store);
+  EXPECT_LE(log.matching("cannot be written").size(), 1u);
 }
 
 TEST_F(UserDefaultTest, TheWriteObserverSeesEverySetInOrder) {
@@ -288,26 +245,6 @@ TEST_F(UserDefaultTest, TheWriteObserverSeesEverySetInOrder) {
   store->setWriteObserver(nullptr);
   store->setBoolForKey("firstStart", true);
   EXPECT_EQ(keys.size(), 7u);
-}
-
-TEST_F(UserDefaultTest, AWriteThatFailsIsNotObserved) {
-  UserDefault* store = open();
-  std::vector<std::string> keys;
-  store->setWriteObserver([&](const std::string& key) { keys.push_back(key); });
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(dbPath.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-  testsupport::LogCapture log;
-
-  store->setIntegerForKey("adData", 50);  // the file stays locked past the busy wait
-  store->setBoolForKey(nullptr, true);
-  EXPECT_TRUE(keys.empty());
-  EXPECT_EQ(log.matching("writing \"adData\" failed").size(), 1u);
-
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-  store->setIntegerForKey("adData", 50);
-  EXPECT_EQ(keys, std::vector<std::string>{"adData"});
 }
 
 TEST_F(UserDefaultTest, SharedStoreLivesInTheWritableFolder) {

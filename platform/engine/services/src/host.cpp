@@ -1,14 +1,16 @@
 // host.cpp: the desktop side of the host hooks.
 // Holds: the record of opened addresses, the installable URL opener and exit handler.
 //        Addresses are only logged, recorded and handed to an installed opener; nothing
-//        here starts a process or a shell.
-// Depends on: stage/host.h, the core log.
+//        here starts a process or a shell. The exit writes the stored settings through
+//        first.
+// Depends on: stage/host.h, stage/user_default.h, the core log.
 #include "stage/host.h"
 
 #include <cstdlib>
 #include <mutex>
 
 #include "stage/log.h"
+#include "stage/user_default.h"
 
 namespace stage::host {
 namespace {
@@ -62,6 +64,7 @@ void exitProcess() {
     handler = state().exitHandler;
   }
   STAGE_LOG("exit process");
+  UserDefault::flushInstance();
   if (handler) {
     handler();
     return;

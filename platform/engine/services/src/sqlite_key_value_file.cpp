@@ -1,38 +1,36 @@
 // sqlite_key_value_file.cpp: the SQLite file behind the key-value store.
-// Depends on: sqlite_key_value_file.h, SQLite, <filesystem>, the core log.
+// Depends on: sqlite_key_value_file.h, set_aside.h, SQLite, <filesystem>, unistd (access),
+//        the core log.
 #include "sqlite_key_value_file.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
+#include "set_aside.h"
 #include "stage/log.h"
 
 namespace stage::detail {
 namespace {
 
-constexpr const char* kSchema =
-    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
-constexpr const char* kSelect = "SELECT value FROM kv WHERE key = ?1";
+// The one table, as SQLite keeps its text in the schema (files of earlier versions of the
+// game were made with "CREATE TABLE IF NOT EXISTS", which SQLite stores the same way).
+constexpr const char* kTable = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID";
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)";
 constexpr const char* kRemove = "DELETE FROM kv WHERE key = ?1";
+constexpr int kBusyMilliseconds = 1000;  // another program holding the file, briefly
 
-bool isCorruption(int code) {
+bool isDamage(int code) {
   int primary = code & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-void bindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
-  if (auto* integer = std::get_if<long long>(&value)) {
-    sqlite3_bind_int64(statement, index, *integer);
-  } else if (auto* real = std::get_if<double>(&value)) {
-    sqlite3_bind_double(statement, index, *real);
-  } else if (auto* text = std::get_if<std::string>(&value)) {
-    sqlite3_bind_text(statement, index, text->data(), static_cast<int>(text->size()), SQLITE_STATIC);
-  } else {
-    sqlite3_bind_null(statement, index);
-  }
+std::string text(sqlite3_stmt* statement, int column) {
+  auto* bytes = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  return bytes ? std::string(bytes, size_t(sqlite3_column_bytes(statement, column))) : std::string();
 }
 
 StoredValue columnValue(sqlite3_stmt* statement, int column) {
@@ -40,18 +38,44 @@ StoredValue columnValue(sqlite3_stmt* statement, int column) {
     case SQLITE_INTEGER: return static_cast<long long>(sqlite3_column_int64(statement, column));
     case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
     case SQLITE_NULL: return std::monostate{};
-    default: {  // text, or a blob read as its bytes
+    case SQLITE_TEXT: return text(statement, column);
+    default: {  // a blob, read as its bytes
       auto* bytes = static_cast<const char*>(sqlite3_column_blob(statement, column));
-      int size = sqlite3_column_bytes(statement, column);
-      return std::string(bytes ? bytes : "", bytes ? static_cast<size_t>(size) : 0);
+      return bytes ? std::string(bytes, size_t(sqlite3_column_bytes(statement, column))) : std::string();
     }
   }
 }
 
-// Another connection holds the file: it is sound, just not ours to use now.
+void bindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
+  if (auto* integer = std::get_if<long long>(&value)) {
+    sqlite3_bind_int64(statement, index, *integer);
+  } else if (auto* real = std::get_if<double>(&value)) {
+    sqlite3_bind_double(statement, index, *real);
+  } else if (auto* words = std::get_if<std::string>(&value)) {
+    sqlite3_bind_text(statement, index, words->data(), int(words->size()), SQLITE_STATIC);
+  } else {
+    sqlite3_bind_null(statement, index);
+  }
+}
+
+int runOnce(sqlite3_stmt* statement) {
+  int code = sqlite3_step(statement);
+  sqlite3_reset(statement);
+  sqlite3_clear_bindings(statement);
+  return code == SQLITE_DONE ? SQLITE_OK : code;
+}
+
+// Another connection holds the file: sound, just not ours to use now.
 bool isInUse(int code) {
   int primary = code & 0xff;
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool writable(const std::string& path) { return ::access(path.c_str(), W_OK) == 0; }
+
+std::string folderOf(const std::string& path) {
+  std::filesystem::path parent = std::filesystem::path(path).parent_path();
+  return parent.empty() ? "." : parent.string();
 }
 
 bool exists(const std::string& path) {
@@ -59,159 +83,251 @@ bool exists(const std::string& path) {
   return std::filesystem::exists(path, error);
 }
 
+bool hasLog(const std::string& path) {
+  std::error_code error;
+  auto size = std::filesystem::file_size(path + "-wal", error);
+  return !error && size > 0;
+}
+
+// A URI naming the file read-only; without a log beside it nothing can change it, so
+// SQLite need not make the shared index it otherwise wants next to the file.
+std::string readOnlyUri(const std::string& path) {
+  std::string uri = "file:";
+  for (char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  return uri + (hasLog(path) ? "?mode=ro" : "?mode=ro&immutable=1");
+}
+
 }  // namespace
 
-SqliteKeyValueFile::SqliteKeyValueFile(std::string path) : path_(std::move(path)) {
-  std::lock_guard lock(mutex_);
-  openOrRecover();
-}
+SqliteKeyValueFile::SqliteKeyValueFile(std::string path) : path_(std::move(path)) {}
 
-SqliteKeyValueFile::~SqliteKeyValueFile() {
-  std::lock_guard lock(mutex_);
-  closeConnection();
-}
+SqliteKeyValueFile::~SqliteKeyValueFile() { close(); }
 
-bool SqliteKeyValueFile::openConnection(const std::string& target) {
-  int code = sqlite3_open_v2(target.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
-  auto fail = [&](int failure) {
-    lastError_ = failure;
-    closeConnection();
-    return false;
-  };
-  if (code != SQLITE_OK) return fail(code);
-  sqlite3_extended_result_codes(db_, 1);
-  sqlite3_busy_timeout(db_, 1000);
-  // Rollback journal (the database stays one file at rest) and a full sync per commit.
-  if ((code = sqlite3_exec(db_, "PRAGMA journal_mode=DELETE; PRAGMA synchronous=FULL", nullptr, nullptr,
-                           nullptr)) != SQLITE_OK)
-    return fail(code);
-
-  sqlite3_stmt* check = nullptr;
-  if ((code = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) return fail(code);
-  code = sqlite3_step(check);
-  bool healthy = code == SQLITE_ROW &&
-                 std::string_view(reinterpret_cast<const char*>(sqlite3_column_text(check, 0))) == "ok";
-  sqlite3_finalize(check);
-  if (!healthy) return fail(code == SQLITE_ROW ? SQLITE_CORRUPT : code);
-
-  if ((code = sqlite3_exec(db_, kSchema, nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(code);
-  for (auto [sql, statement] : {std::pair{kSelect, &select_}, {kUpsert, &upsert_}, {kRemove, &remove_}}) {
-    if ((code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr)) != SQLITE_OK)
-      return fail(code);
+SqliteKeyValueFile::Opened SqliteKeyValueFile::open(Values* values) {
+  close();
+  Check check = openChecked(values);
+  if (check == Check::Damaged) {
+    close();
+    if (values) values->clear();
+    if (!setAsideDamaged()) return Opened::Unavailable;
+    check = openChecked(nullptr);
+    if (check == Check::Damaged) check = Check::Unavailable;  // not even a new file passes: leave it
   }
+  if (check == Check::Unavailable) {
+    close();
+    return Opened::Unavailable;
+  }
+  return check == Check::Empty ? Opened::Fresh : Opened::Existing;
+}
+
+// A file or folder that refuses writes, or a disk too full for the log's index, is read
+// through a read-only connection: the values are there for the run, and no log or index
+// is left beside the file with its refusing permissions.
+SqliteKeyValueFile::Check SqliteKeyValueFile::openChecked(Values* values) {
+  bool refusing = exists(path_) && !(writable(path_) && writable(folderOf(path_)));
+  Check check = Check::Unavailable;
+  if (refusing) {
+    lastError_ = "the file or its folder is read-only";
+    lastErrorCode_ = SQLITE_READONLY;
+  } else {
+    check = connect(path_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+    if (check == Check::Sound) check = inspect(values);
+  }
+  if (check == Check::Unavailable && exists(path_) && !isInUse(lastErrorCode_)) {
+    std::string why = lastError_;
+    close();
+    readOnlyCopy_ = true;
+    check = connect(readOnlyUri(path_), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
+    if (check == Check::Sound) check = inspect(values);
+    if (check == Check::Unavailable && !why.empty()) lastError_ = why;
+  }
+  empty_ = check == Check::Empty;
+  return check;
+}
+
+SqliteKeyValueFile::Check SqliteKeyValueFile::connect(const std::string& target, int flags) {
+  int code = sqlite3_open_v2(target.c_str(), &db_, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (code != SQLITE_OK) return failed(code);
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, kBusyMilliseconds);
+  return Check::Sound;
+}
+
+SqliteKeyValueFile::Check SqliteKeyValueFile::inspect(Values* values) {
+  Check check = checkIntegrity();
+  if (check == Check::Sound) check = checkSchema();
+  if (check == Check::Sound && values) check = readValues(values);
+  if ((check == Check::Sound || check == Check::Empty) && readOnlyByDamage()) {
+    lastError_ = "it opens read-only although it and its folder are writable";
+    return Check::Damaged;
+  }
+  return check;
+}
+
+// The full check: it also finds rows out of key order, which the quick check does not.
+SqliteKeyValueFile::Check SqliteKeyValueFile::checkIntegrity() {
+  sqlite3_stmt* check = nullptr;
+  int code = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
+  if (code != SQLITE_OK) return failed(code);
+  std::string first;
+  int rows = 0;
+  while ((code = sqlite3_step(check)) == SQLITE_ROW) {
+    if (rows++ == 0) first = text(check, 0);
+  }
+  sqlite3_finalize(check);
+  if (code != SQLITE_DONE) return failed(code);
+  if (rows == 1 && first == "ok") return Check::Sound;
+  lastError_ = "integrity check: " + first;
+  return Check::Damaged;
+}
+
+// Exactly the one table and nothing else: no other tables, indexes, views or triggers.
+SqliteKeyValueFile::Check SqliteKeyValueFile::checkSchema() {
+  sqlite3_stmt* schema = nullptr;
+  int code = sqlite3_prepare_v2(db_, "SELECT type, name, tbl_name, sql FROM sqlite_master", -1, &schema, nullptr);
+  if (code != SQLITE_OK) return failed(code);
+  int rows = 0;
+  std::string unexpected;
+  while ((code = sqlite3_step(schema)) == SQLITE_ROW) {
+    ++rows;
+    bool ours = text(schema, 0) == "table" && text(schema, 1) == "kv" && text(schema, 2) == "kv" &&
+                text(schema, 3) == kTable;
+    if (!ours && unexpected.empty()) unexpected = text(schema, 0) + " " + text(schema, 1) + ": " + text(schema, 3);
+  }
+  sqlite3_finalize(schema);
+  if (code != SQLITE_DONE) return failed(code);
+  if (rows == 0) return Check::Empty;
+  if (rows == 1 && unexpected.empty()) return Check::Sound;
+  lastError_ = "another schema (" + (unexpected.empty() ? std::string("more than one object") : unexpected) + ")";
+  return Check::Damaged;
+}
+
+SqliteKeyValueFile::Check SqliteKeyValueFile::readValues(Values* values) {
+  sqlite3_stmt* all = nullptr;
+  int code = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &all, nullptr);
+  if (code != SQLITE_OK) return failed(code);
+  values->clear();
+  while ((code = sqlite3_step(all)) == SQLITE_ROW) (*values)[text(all, 0)] = columnValue(all, 1);
+  sqlite3_finalize(all);
+  if (code != SQLITE_DONE) {
+    values->clear();
+    return failed(code);
+  }
+  return Check::Sound;
+}
+
+// SQLite opens a file read-only when the file system says so, and also when the file's
+// header asks for a newer format than it writes: the second, on a file and folder that
+// take writes, is a damaged header.
+bool SqliteKeyValueFile::readOnlyByDamage() const {
+  return !readOnlyCopy_ && sqlite3_db_readonly(db_, "main") == 1 && writable(path_) && writable(folderOf(path_));
+}
+
+// The write side is set up by the first write, on the writer's thread: switching to the
+// log and making the table cost syncs that the opening thread should not wait for.
+int SqliteKeyValueFile::setUpForWriting() {
+  if (readOnlyCopy_) return SQLITE_READONLY;
+  if (!loggingChosen_) {
+    // Where the log cannot be made (no new files in the folder) the rollback journal stays.
+    sqlite3_stmt* mode = nullptr;
+    bool logged = false;
+    if (sqlite3_prepare_v2(db_, "PRAGMA journal_mode=WAL", -1, &mode, nullptr) == SQLITE_OK &&
+        sqlite3_step(mode) == SQLITE_ROW)
+      logged = text(mode, 0) == "wal";
+    sqlite3_finalize(mode);
+    exec(logged ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+    loggingChosen_ = true;
+  }
+  return SQLITE_OK;
+}
+
+int SqliteKeyValueFile::prepareStatements() {
+  for (auto [sql, statement] : {std::pair{kUpsert, &upsert_}, {kRemove, &remove_}}) {
+    if (*statement) continue;
+    if (int code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr); code != SQLITE_OK)
+      return code;
+  }
+  return SQLITE_OK;
+}
+
+SqliteKeyValueFile::Check SqliteKeyValueFile::failed(int code) {
+  lastErrorCode_ = code;
+  lastError_ = sqlite3_errstr(code);
+  if (db_ && sqlite3_errcode(db_) == code) {
+    std::string detail = sqlite3_errmsg(db_);
+    if (detail != lastError_) lastError_ += ": " + detail;
+  }
+  return isDamage(code) ? Check::Damaged : Check::Unavailable;
+}
+
+bool SqliteKeyValueFile::setAsideDamaged() {
+  std::string why = lastError_, error;
+  std::string aside = setAside(path_, &error);
+  if (aside.empty()) {
+    lastError_ = why + "; it could not be set aside: " + error;
+    return false;
+  }
+  STAGE_WARN("key-value store %s is damaged (%s); set aside as %s, starting empty", path_.c_str(), why.c_str(),
+             aside.c_str());
   return true;
 }
 
-void SqliteKeyValueFile::closeConnection() {
-  for (sqlite3_stmt** statement : {&select_, &upsert_, &remove_}) {
+int SqliteKeyValueFile::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+
+int SqliteKeyValueFile::change(const std::string& key, const std::optional<StoredValue>& value) {
+  sqlite3_stmt* statement = value ? upsert_ : remove_;
+  sqlite3_bind_text(statement, 1, key.data(), int(key.size()), SQLITE_STATIC);
+  if (value) bindValue(statement, 2, *value);
+  return runOnce(statement);
+}
+
+SqliteKeyValueFile::Written SqliteKeyValueFile::write(const Changes& changes) {
+  if (!db_) {
+    lastError_ = "not open";
+    return Written::Failed;
+  }
+  int code = setUpForWriting();
+  if (code == SQLITE_OK) code = exec("BEGIN IMMEDIATE");
+  if (code == SQLITE_OK && empty_) code = exec(kTable);  // a new store's table goes in with its first values
+  if (code == SQLITE_OK) code = prepareStatements();
+  for (auto it = changes.begin(); code == SQLITE_OK && it != changes.end(); ++it) code = change(it->first, it->second);
+  if (code == SQLITE_OK) code = exec("COMMIT");
+  if (code == SQLITE_OK) {
+    empty_ = false;
+    return Written::Done;
+  }
+  bool damaged = failed(code) == Check::Damaged;
+  if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+  close();
+  return damaged && setAsideDamaged() ? Written::Damaged : Written::Failed;
+}
+
+bool SqliteKeyValueFile::checkpoint() {
+  if (!db_ || readOnlyCopy_) return false;
+  if (!loggingChosen_) return true;  // nothing written since the file was opened
+  int code = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+  if (code != SQLITE_OK) failed(code);
+  return code == SQLITE_OK;
+}
+
+void SqliteKeyValueFile::close() {
+  for (sqlite3_stmt** statement : {&upsert_, &remove_}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
   if (db_) sqlite3_close_v2(db_);
   db_ = nullptr;
-}
-
-void SqliteKeyValueFile::openOrRecover() {
-  onDisk_ = openConnection(path_);
-  if (onDisk_) return;
-  if (isInUse(lastError_)) {
-    STAGE_ERROR("key-value store %s is in use elsewhere (%s); settings are kept in memory only", path_.c_str(),
-                sqlite3_errstr(lastError_));
-    openConnection(":memory:");
-    return;
-  }
-  if (exists(path_)) {
-    setAsideUnreadableFile();
-    onDisk_ = openConnection(path_);
-    if (onDisk_) return;
-  }
-  STAGE_ERROR("key-value store %s cannot be created (%s); settings are kept in memory only", path_.c_str(),
-              sqlite3_errstr(lastError_));
-  openConnection(":memory:");
-}
-
-void SqliteKeyValueFile::setAsideUnreadableFile() {
-  std::string aside;
-  for (int n = 1;; ++n) {
-    aside = path_ + ".corrupt-" + std::to_string(n);
-    if (!exists(aside) && !exists(aside + "-journal")) break;
-  }
-  std::error_code error;
-  std::filesystem::rename(path_, aside, error);
-  if (error) {
-    STAGE_ERROR("key-value store %s is unreadable (%s) and could not be set aside: %s", path_.c_str(),
-                sqlite3_errstr(lastError_), error.message().c_str());
-    return;
-  }
-  // A journal left beside the bad file belongs to it, not to the new store.
-  if (exists(path_ + "-journal")) std::filesystem::rename(path_ + "-journal", aside + "-journal", error);
-  STAGE_WARN("key-value store %s is unreadable (%s); set aside as %s, starting empty", path_.c_str(),
-             sqlite3_errstr(lastError_), aside.c_str());
-}
-
-void SqliteKeyValueFile::recoverAfter(int resultCode) {
-  lastError_ = resultCode;
-  closeConnection();
-  if (path_ != ":memory:") setAsideUnreadableFile();
-  openOrRecover();
-}
-
-SqliteKeyValueFile::Step SqliteKeyValueFile::run(sqlite3_stmt* statement) {
-  int code = sqlite3_step(statement);
-  if (code == SQLITE_ROW) return Step::Row;
-  if (code == SQLITE_DONE) return Step::Done;
-  lastError_ = code;
-  return Step::Failed;
-}
-
-StoredValue SqliteKeyValueFile::read(const char* key) {
-  std::lock_guard lock(mutex_);
-  if (!key || !select_) return {};
-  sqlite3_bind_text(select_, 1, key, -1, SQLITE_STATIC);
-  Step step = run(select_);
-  StoredValue value = step == Step::Row ? columnValue(select_, 0) : StoredValue{};
-  sqlite3_reset(select_);
-  sqlite3_clear_bindings(select_);
-  if (step == Step::Failed) {
-    STAGE_ERROR("key-value store: reading \"%s\" failed: %s", key, sqlite3_errstr(lastError_));
-    if (isCorruption(lastError_)) recoverAfter(lastError_);
-  }
-  return value;
-}
-
-bool SqliteKeyValueFile::write(const char* key, const StoredValue& value) {
-  std::lock_guard lock(mutex_);
-  if (!key) return false;
-  for (int attempt = 0; attempt < 2 && upsert_; ++attempt) {
-    sqlite3_bind_text(upsert_, 1, key, -1, SQLITE_STATIC);
-    bindValue(upsert_, 2, value);
-    Step step = run(upsert_);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
-    if (step != Step::Failed) return true;
-    STAGE_ERROR("key-value store: writing \"%s\" failed: %s", key, sqlite3_errstr(lastError_));
-    if (!isCorruption(lastError_)) return false;
-    recoverAfter(lastError_);  // then write again into the fresh store
-  }
-  return false;
-}
-
-bool SqliteKeyValueFile::contains(const char* key) {
-  return !std::holds_alternative<std::monostate>(read(key));
-}
-
-void SqliteKeyValueFile::erase(const char* key) {
-  std::lock_guard lock(mutex_);
-  if (!key || !remove_) return;
-  sqlite3_bind_text(remove_, 1, key, -1, SQLITE_STATIC);
-  Step step = run(remove_);
-  sqlite3_reset(remove_);
-  sqlite3_clear_bindings(remove_);
-  if (step == Step::Failed) {
-    STAGE_ERROR("key-value store: deleting \"%s\" failed: %s", key, sqlite3_errstr(lastError_));
-    if (isCorruption(lastError_)) recoverAfter(lastError_);
-  }
+  readOnlyCopy_ = false;
+  loggingChosen_ = false;
+  empty_ = false;
 }
 
 }  // namespace stage::detail

@@ -1,8 +1,10 @@
 // stored_value.h: a value as the key-value store keeps it, and its reading as each type.
-// Holds: StoredValue (nothing, integer, real or text) and the conversions used when a
-//        key is read as another type than it was written as.
+// Holds: StoredValue (nothing, integer, real or text), Values (a whole store, by key),
+//        Changes (keys with their new value, or none for a deleted key) and the
+//        conversions used when a key is read as another type than it was written as.
 // Depends on: the standard library only.
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -11,6 +13,10 @@ namespace stage::detail {
 
 // Booleans and integers are kept as integers, floats and doubles as reals, strings as text.
 using StoredValue = std::variant<std::monostate, long long, double, std::string>;
+// Ordered by key, looked up by any text (std::less<>), so a read makes no string.
+using Values = std::map<std::string, StoredValue, std::less<>>;
+// What changed since the last write to the file: a value, or nullopt for a deleted key.
+using Changes = std::map<std::string, std::optional<StoredValue>, std::less<>>;
 
 // Each returns nullopt when the value cannot be read as the asked type; the caller then
 // hands back its default.

@@ -1,20 +1,24 @@
-// user_default.cpp: the shared key-value store over one SQLite file.
-// Holds: UserDefault's typed reads and writes (conversions in stored_value.cpp), the write
-//        observer, and the shared instance, created on first use from any thread.
-// Depends on: stage/user_default.h, sqlite_key_value_file.h, stage/file_utils.h.
+// user_default.cpp: the shared key-value store.
+// Holds: UserDefault's typed reads and writes over the write-behind store (conversions in
+//        stored_value.cpp), the write observer, and the shared instance, created on first
+//        use from any thread.
+// Depends on: stage/user_default.h, write_behind_store.h, stage/file_utils.h.
 #include "stage/user_default.h"
 
 #include <atomic>
 #include <mutex>
 
-#include "sqlite_key_value_file.h"
 #include "stage/file_utils.h"
+#include "write_behind_store.h"
 
 namespace stage {
 
+static_assert(detail::WriteBehindStore::kGatherDelay < UserDefault::kDurableWithin / 2,
+              "a burst is gathered well within the promised delay");
+
 struct UserDefault::File {
   explicit File(const std::string& path) : store(path) {}
-  detail::SqliteKeyValueFile store;
+  detail::WriteBehindStore store;
   std::mutex observerMutex;
   WriteObserver observer;
 };
@@ -23,6 +27,10 @@ namespace {
 
 std::mutex instanceMutex;
 std::atomic<UserDefault*> instance{nullptr};
+
+detail::StoredValue valueOf(const detail::WriteBehindStore& store, const char* key) {
+  return key ? store.get(key) : detail::StoredValue{};
+}
 
 }  // namespace
 
@@ -45,48 +53,65 @@ void UserDefault::destroyInstance() {
 
 UserDefault* UserDefault::openAt(const std::string& databasePath) {
   std::lock_guard lock(instanceMutex);
-  delete instance.exchange(nullptr);
+  delete instance.exchange(nullptr);  // written through and closed before the next opens
   instance.store(new UserDefault(databasePath), std::memory_order_release);
   return instance.load();
 }
 
+void UserDefault::flushInstance() {
+  std::lock_guard lock(instanceMutex);
+  if (UserDefault* shared = instance.load()) shared->file_->store.flush();
+}
+
 bool UserDefault::getBoolForKey(const char* key, bool defaultValue) {
-  return detail::readAsBool(file_->store.read(key)).value_or(defaultValue);
+  return detail::readAsBool(valueOf(file_->store, key)).value_or(defaultValue);
 }
 
 int UserDefault::getIntegerForKey(const char* key, int defaultValue) {
-  return detail::readAsInt(file_->store.read(key)).value_or(defaultValue);
+  return detail::readAsInt(valueOf(file_->store, key)).value_or(defaultValue);
 }
 
 float UserDefault::getFloatForKey(const char* key, float defaultValue) {
-  auto value = detail::readAsDouble(file_->store.read(key));
+  auto value = detail::readAsDouble(valueOf(file_->store, key));
   return value ? static_cast<float>(*value) : defaultValue;
 }
 
 double UserDefault::getDoubleForKey(const char* key, double defaultValue) {
-  return detail::readAsDouble(file_->store.read(key)).value_or(defaultValue);
+  return detail::readAsDouble(valueOf(file_->store, key)).value_or(defaultValue);
 }
 
 std::string UserDefault::getStringForKey(const char* key, const std::string& defaultValue) {
-  return detail::readAsString(file_->store.read(key)).value_or(defaultValue);
+  return detail::readAsString(valueOf(file_->store, key)).value_or(defaultValue);
 }
 
 void UserDefault::setBoolForKey(const char* key, bool value) {
-  written(key, file_->store.write(key, value ? 1LL : 0LL));
+  if (!key) return;
+  file_->store.set(key, value ? 1LL : 0LL);
+  written(key);
 }
 
 void UserDefault::setIntegerForKey(const char* key, int value) {
-  written(key, file_->store.write(key, static_cast<long long>(value)));
+  if (!key) return;
+  file_->store.set(key, static_cast<long long>(value));
+  written(key);
 }
 
 void UserDefault::setFloatForKey(const char* key, float value) {
-  written(key, file_->store.write(key, static_cast<double>(value)));
+  if (!key) return;
+  file_->store.set(key, static_cast<double>(value));
+  written(key);
 }
 
-void UserDefault::setDoubleForKey(const char* key, double value) { written(key, file_->store.write(key, value)); }
+void UserDefault::setDoubleForKey(const char* key, double value) {
+  if (!key) return;
+  file_->store.set(key, value);
+  written(key);
+}
 
 void UserDefault::setStringForKey(const char* key, const std::string& value) {
-  written(key, file_->store.write(key, value));
+  if (!key) return;
+  file_->store.set(key, value);
+  written(key);
 }
 
 void UserDefault::setWriteObserver(WriteObserver observer) {
@@ -95,8 +120,7 @@ void UserDefault::setWriteObserver(WriteObserver observer) {
 }
 
 // The observer is copied under its lock and called outside it, so it may use the store.
-void UserDefault::written(const char* key, bool stored) {
-  if (!stored) return;
+void UserDefault::written(const char* key) {
   WriteObserver observer;
   {
     std::lock_guard lock(file_->observerMutex);
@@ -105,9 +129,11 @@ void UserDefault::written(const char* key, bool stored) {
   if (observer) observer(key);
 }
 
-bool UserDefault::hasKey(const char* key) { return file_->store.contains(key); }
+bool UserDefault::hasKey(const char* key) { return key && file_->store.contains(key); }
 
-void UserDefault::deleteValueForKey(const char* key) { file_->store.erase(key); }
+void UserDefault::deleteValueForKey(const char* key) {
+  if (key) file_->store.erase(key);
+}
 
 const std::string& UserDefault::getPath() const { return file_->store.path(); }
 

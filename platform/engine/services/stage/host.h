@@ -14,6 +14,7 @@ void openURL(const std::string& url);
 const std::vector<std::string>& openedURLs();
 void clearOpenedURLs();
 // Handlers installed by a host: URL opener, process exit (default: std::exit(0)).
+// exitProcess first writes the stored settings through to their file.
 void setURLOpener(std::function<void(const std::string&)> opener);
 void setExitHandler(std::function<void()> handler);
 void exitProcess();

@@ -1,9 +1,14 @@
 // user_default.h: the key-value store (one SQLite file in the writable folder).
 // Holds: UserDefault — typed get with a default and set for bool, int, float, double and
-//        string. Every write is durable at once; safe to call from several threads.
-//        An optional write observer is told the key after each successful set.
-//        A corrupt or unreadable file is set aside as "<file>.corrupt-<n>" and replaced by
-//        an empty store (one log line); the game goes on with the defaults.
+//        string, safe to call from several threads. The values live in memory for the
+//        run: a set is read back at once and costs its caller no disk time; a worker
+//        thread writes it to the file within kDurableWithin (then it survives the game
+//        being killed), and flushInstance() writes everything through (the host calls it
+//        when the game goes to the background or exits). A file that refuses writes is
+//        logged once and tried again on later writes while the game plays on from memory.
+//        A damaged file is set aside as "<file>.corrupt-<n>" (the newest three are kept)
+//        and replaced by an empty store (one log line); the game goes on with the defaults.
+//        An optional write observer is told the key after each set.
 // Reading a key as another type than it was written as:
 //   bool   from a number: non-zero is true; from text: "true"/"1" and "false"/"0".
 //   int    from a real: truncated toward zero; from text: the whole text as a decimal
@@ -12,8 +17,9 @@
 //   string from a bool or int: decimal ("1", "0", "42"); from a float or double: the
 //          shortest text that reads back exactly.
 //   Anything that cannot be read as the asked type gives the default.
-// Depends on: SQLite (in the .cpp only).
+// Depends on: SQLite and a worker thread (in the .cpp only).
 #pragma once
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -22,12 +28,20 @@ namespace stage {
 
 class UserDefault {
  public:
+  // A value set is written to the file at most this long after the set, while the file
+  // takes writes.
+  static constexpr std::chrono::milliseconds kDurableWithin{100};
+
   // The shared store, opened on first use at FileUtils' writable path + "UserDefault.sqlite".
   static UserDefault* getInstance();
-  // Closes the shared store (tests reopen it on another file with openAt).
+  // Writes everything through and closes the shared store (tests reopen it on another
+  // file with openAt).
   static void destroyInstance();
   // Opens the shared store on a given file (tests, the scenario runner's --data).
   static UserDefault* openAt(const std::string& databasePath);
+  // Writes everything set so far through to the file and syncs it, and returns when that
+  // is done or the file refused it. Nothing happens when no store is open.
+  static void flushInstance();
 
   bool getBoolForKey(const char* key, bool defaultValue = false);
   int getIntegerForKey(const char* key, int defaultValue = 0);
@@ -43,9 +57,9 @@ class UserDefault {
   void deleteValueForKey(const char* key);
   const std::string& getPath() const;
 
-  // Called with the key after each set that reached the store (not for deletes or failed
-  // writes), on the thread that wrote, outside the store's lock; an empty function
-  // removes it. Meant for tests and tools that follow the writes in their order.
+  // Called with the key after each set (not for deletes), on the thread that wrote, once
+  // the value can be read back, outside the store's lock; an empty function removes it.
+  // Meant for tests and tools that follow the writes in their order.
   using WriteObserver = std::function<void(const std::string& key)>;
   void setWriteObserver(WriteObserver observer);
 
@@ -54,7 +68,7 @@ class UserDefault {
   ~UserDefault();
   struct File;
   std::unique_ptr<File> file_;
-  void written(const char* key, bool stored);
+  void written(const char* key);
 };
 
 }  // namespace stage
