@@ -1,6 +1,6 @@
 // desktop_loop.cpp: the real-time loop of the desktop host.
 // Depends on: desktop_loop.h, game_host.h, stage core (director, events), stage/audio.h,
-//        stage/host.h, SDL2.
+//        stage/host.h, stage/user_default.h, SDL2.
 #include "desktop_loop.h"
 
 #include <SDL2/SDL.h>
@@ -15,6 +15,7 @@
 #include "stage/file_utils.h"
 #include "stage/host.h"
 #include "stage/log.h"
+#include "stage/user_default.h"
 
 namespace kestrawin {
 
@@ -55,13 +56,13 @@ void handleEvent(const SDL_Event& e, GameHost& host, LoopState& state) {
       } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !state.minimised) {
         state.minimised = true;
         STAGE_LOG("window minimised: the game goes to the background");
-        host.application()->applicationDidEnterBackground();
+        host.enterBackground();
       } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) &&
                  state.minimised) {
         state.minimised = false;
         state.resetClock = true;  // the time spent minimised is not played through
         STAGE_LOG("window restored: the game comes back to the foreground");
-        host.application()->applicationWillEnterForeground();
+        host.enterForeground();
       } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
         int w = 0, h = 0;
         host.context().drawableSize(&w, &h);
@@ -160,6 +161,7 @@ int runDesktop(const HostOptions& options, std::function<stage::Application*()> 
   }
   host.reset();
   stage::AudioEngine::destroyInstance();
+  stage::UserDefault::destroyInstance();  // everything written through, the file closed
   return 0;
 }
 

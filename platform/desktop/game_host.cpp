@@ -1,6 +1,6 @@
 // game_host.cpp: starting the game on a GL context, drawing frames, tearing down.
 // Depends on: game_host.h, runner/node_lookup.h, runner/observations.h, stage/director.h,
-//        stage/file_utils.h, stage/log.h, bridge/ndk_helper.h.
+//        stage/file_utils.h, stage/log.h, stage/user_default.h, bridge/ndk_helper.h.
 #include "game_host.h"
 
 #include "bridge/ndk_helper.h"
@@ -9,6 +9,7 @@
 #include "stage/director.h"
 #include "stage/file_utils.h"
 #include "stage/log.h"
+#include "stage/user_default.h"
 
 namespace kestrawin {
 
@@ -125,6 +126,13 @@ void GameHost::redraw() {
   renderer_->endFrame();
   context_->swap();
 }
+
+void GameHost::enterBackground() {
+  app_->applicationDidEnterBackground();
+  stage::UserDefault::flushInstance();
+}
+
+void GameHost::enterForeground() { app_->applicationWillEnterForeground(); }
 
 void GameHost::resize(int width, int height) {
   if (width <= 0 || height <= 0) return;

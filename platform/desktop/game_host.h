@@ -6,10 +6,12 @@
 //        receiver of outgoing host messages (logged at debug level, answered at the next
 //        frame as the ad answers say), launches the game; frame(dt) runs one director tick drawn into the
 //        frame buffer and logs "screen: NAME" at info level when another screen takes
-//        over; resize follows the window.
+//        over; resize follows the window; enterBackground and enterForeground pass the
+//        life-cycle on (the first also writes the stored settings through to their file,
+//        as the game may be killed there).
 // Depends on: stage core (Application, Director, GLView), stage_render (GLContext,
-//        GLRenderer), the bridge, stage/file_utils.h, ad_host.h, runner/node_lookup.h and
-//        runner/observations.h (screen and message names).
+//        GLRenderer), the bridge, stage/file_utils.h, stage/user_default.h, ad_host.h,
+//        runner/node_lookup.h and runner/observations.h (screen and message names).
 #pragma once
 #include <atomic>
 #include <functional>
@@ -53,6 +55,9 @@ class GameHost {
   // Follows the frame-buffer size (window resized).
   void resize(int width, int height);
   void setAdAnswers(AdAnswers ads) { ads_ = ads; }
+  // The game goes to the background (the window is minimised) and comes back.
+  void enterBackground();
+  void enterForeground();
 
   stage::GLContext& context() { return *context_; }
   stage::GLRenderer& renderer() { return *renderer_; }
