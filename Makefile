@@ -48,11 +48,14 @@ build: configure
 test: build test-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The engine tests again under AddressSanitizer and UBSan.
+# Every test and every scenario again under AddressSanitizer, LeakSanitizer and UBSan: any
+# report fails its test (tests/sanitizer/ holds the defaults and the driver suppressions).
+# The generator's python tests run no code of ours, so they run in the plain pass only.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRAWIN_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) -j $(JOBS) --target engine_tests assets_tests
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L engine
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^assets\.(greybox|sounds)$$'
+
 
 # A window on a desktop; without a display the game runs headless for 10 s and says so.
 # PLAY_ARGS passes options, e.g. PLAY_ARGS="--size 1920x1080" or PLAY_ARGS="--frames 90".

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "stage/ref.h"
 #include "stage/render_queue.h"
 #include "stage/shader.h"
 
@@ -54,6 +55,7 @@ class RenderQueueTest : public ::testing::Test {
   void TearDown() override {
     a_->release();
     b_->release();
+    stage::AutoreleasePool::current().drain();  // what the tests created, as a frame's end would
   }
   void quad(float z, stage::Texture2D* t, stage::BlendFunc blend = stage::BlendFunc::ALPHA_PREMULTIPLIED,
             stage::ShaderProgram* program = nullptr) {
