@@ -50,7 +50,7 @@ def hall(ctx, w, h):
             kit.shape(ctx, [("M", fx, 0), ("L", fx - side * 26, 0), ("Q", fx - side * 34, 180, fx - side * 22, 300), ("L", fx + side * 4, 300),
                             ("Q", fx + side * 10, 180, fx, 0), ("Z",)], shade, outline=kit.darker("velvet", 0.4), line=2.5)
 
-    kit.rounded_rect(ctx, 110, -12, 740, 30, kit.vertical(-12, 18, "gold", "orange"), r=10)
+    _valance(ctx, 200, 560)
     # the stage under the screen and the floor with its aisle carpet
     kit.rounded_rect(ctx, 200, 222, 560, 34, kit.vertical(222, 256, "woodDark", kit.darker("woodDark", 0.25)), r=6)
     kit.rounded_rect(ctx, -10, 560, w + 20, 90, kit.vertical(560, 640, kit.darker("velvet", 0.2), kit.darker("velvet", 0.45)), r=0, outline=None)
@@ -58,6 +58,20 @@ def hall(ctx, w, h):
         kit.circle(ctx, x + 12, 600, 3, kit.alpha("gold", 0.5), outline=None)
     # the hook where the coloured picture will hang
     kit.circle(ctx, 122, 92, 5, "gold")
+
+
+def _valance(ctx, x, w):
+    """The gathered pelmet over the screen and curtains: a gold band with a scalloped hem, all of
+    it on the picture so it reads as cloth, not as a bar cut by the edge."""
+    scallops = 8
+    step = w / scallops
+    hem = [("M", x, 0), ("L", x + w, 0), ("L", x + w, 26)]
+    for i in range(scallops, 0, -1):
+        hem.append(("Q", x + (i - 0.5) * step, 48, x + (i - 1) * step, 26))
+    hem.append(("Z",))
+    kit.shape(ctx, hem, kit.vertical(0, 44, "gold", "orange"))
+    for i in range(scallops + 1):
+        kit.circle(ctx, x + i * step, 30, 5, "gold")
 
 
 def seats(ctx, w, h):
