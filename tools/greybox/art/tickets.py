@@ -326,7 +326,7 @@ def calculator(ctx, w, h):
     kit.rounded_rect(ctx, 4, 4, w - 8, h - 8, kit.vertical(0, h, kit.lighter("blue", 0.2), "navy"), r=26, shadow=True)
     kit.rounded_rect(ctx, 14, 18, w - 28, 84, "night", r=12)
     xs = (50.5, 90.5, 130.5, 167.5)
-    ys = (185.5, 221.5, 257.5, 293.5)
+    ys = (203.5, 239.5, 275.5, 309.5)  # under the fingertip of the hand pointed at each key
     for row, labels in zip(ys, KEYS):
         for x, label in zip(xs, labels):
             fill = "orange" if label in "×=−+÷" else ("red" if label == "C" else "cream")
