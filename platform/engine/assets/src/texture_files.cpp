@@ -12,6 +12,21 @@
 
 namespace stage {
 
+namespace {
+
+// A package or downloaded image file, decoded again whenever its pixels are asked for
+// after the renderer let them go.
+struct PngFileSource : PixelSource {
+  explicit PngFileSource(std::string fullPath) : path(std::move(fullPath)) {}
+  std::vector<uint8_t> read() override {
+    std::optional<Image> image = loadPng(path);
+    return image ? std::move(image->pixels) : std::vector<uint8_t>();
+  }
+  std::string path;
+};
+
+}  // namespace
+
 Texture2D* TextureCache::addImage(const std::string& path) {
   // A resolved path is its own key. A short name is resolved first: looking it up
   // directly could match another folder's file of the same name.
@@ -28,6 +43,7 @@ Texture2D* TextureCache::addImage(const std::string& path) {
   if (!image) return nullptr;
   Texture2D* texture = Texture2D::create(image->width, image->height, std::move(image->pixels));
   texture->setPath(full);
+  texture->setPixelSource(std::make_shared<PngFileSource>(full));
   addTexture(full, texture);
   return texture;
 }

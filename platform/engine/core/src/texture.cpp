@@ -49,7 +49,20 @@ void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgbaPremul
   pixels_ = fitPixels(width, height, std::move(rgbaPremultiplied));
   width_ = width;
   height_ = height;
+  source_.reset();
   ++version_;
+}
+
+const std::vector<uint8_t>& Texture2D::getPixels() const {
+  if (pixels_.empty() && source_ && width_ > 0 && height_ > 0) {
+    int w = width_, h = height_;
+    pixels_ = fitPixels(w, h, source_->read());
+  }
+  return pixels_;
+}
+
+void Texture2D::releaseReloadablePixels() {
+  if (source_) std::vector<uint8_t>().swap(pixels_);
 }
 
 // --- cache -------------------------------------------------------------------------------

@@ -1,6 +1,7 @@
 // texture.h: images held for drawing, and the cache that shares them by path.
 // Holds: Texture2D (RGBA pixels, premultiplied alpha, plus an opaque GPU handle that the
-//        renderer fills), TextureCache (keyed by resolved path), Animation (frames + delay).
+//        renderer fills; pixels with a PixelSource may be let go and read again),
+//        TextureCache (keyed by resolved path), Animation (frames + delay).
 // Depends on: ref.h, types.h. PNG decoding and file lookup live in the assets library,
 //        which defines TextureCache::addImage; the core never touches files.
 #pragma once
@@ -20,6 +21,14 @@ struct GpuResource {
   virtual ~GpuResource() = default;
 };
 
+// Where the pixels of a texture made from a file can be read again, so they need not stay
+// in memory once the renderer holds its copy (the assets library reads image files).
+struct PixelSource {
+  virtual ~PixelSource() = default;
+  // Premultiplied RGBA rows top-to-bottom; empty when they cannot be read (logged).
+  virtual std::vector<uint8_t> read() = 0;
+};
+
 class Texture2D : public Ref {
  public:
   // Pixels are RGBA8, rows top-to-bottom as in the image file,
@@ -29,9 +38,16 @@ class Texture2D : public Ref {
   int getPixelsWide() const { return width_; }
   int getPixelsHigh() const { return height_; }
   Size getContentSize() const { return Size(float(width_), float(height_)); }
-  const std::vector<uint8_t>& getPixels() const { return pixels_; }
-  // Replaces the pixels (same or new size); the renderer re-uploads.
+  // The pixels; read again from the source when they were let go.
+  const std::vector<uint8_t>& getPixels() const;
+  // Replaces the pixels (same or new size) and forgets the source; the renderer re-uploads.
   void setPixels(int width, int height, std::vector<uint8_t> rgbaPremultiplied);
+  // Where the pixels can be read again (null: nowhere, they stay in memory).
+  void setPixelSource(std::shared_ptr<PixelSource> source) { source_ = std::move(source); }
+  bool hasPixelSource() const { return source_ != nullptr; }
+  // Lets the pixels go when the source can give them again (the renderer, once uploaded).
+  void releaseReloadablePixels();
+  bool hasPixelsInMemory() const { return !pixels_.empty(); }
   unsigned getVersion() const { return version_; }  // bumps on every setPixels
   const std::string& getPath() const { return path_; }
   void setPath(const std::string& p) { path_ = p; }
@@ -41,7 +57,8 @@ class Texture2D : public Ref {
  private:
   Texture2D() = default;
   int width_ = 0, height_ = 0;
-  std::vector<uint8_t> pixels_;
+  mutable std::vector<uint8_t> pixels_;
+  std::shared_ptr<PixelSource> source_;
   unsigned version_ = 0;
   std::string path_;
 };

@@ -49,8 +49,9 @@ struct GLTarget : GLObject {
   ~GLTarget() override;
 };
 
-// The GL texture of `texture`, uploaded or re-uploaded when its pixels changed;
-// 0 (with one log line) when its pixels do not match its size.
+// The GL texture of `texture`, uploaded or re-uploaded when its pixels changed (then
+// the pixels are let go if they can be read again); 0 (with one log line) when its pixels
+// do not match its size.
 GLuint ensureTexture(Texture2D& texture);
 // Sets the sampling of the texture bound now (uploaded by ensureTexture) when it differs.
 void useTextureFilter(Texture2D& texture, GLint filter);
