@@ -121,7 +121,10 @@ class Run {
   int expectFile(const Step& s);
 
   void frames(int n) {
-    for (int i = 0; i < n && !ended() && !interruptSignal(); ++i) host_->frameWith([this] { driver_->step(); });
+    for (int i = 0; i < n && !ended() && !interruptSignal(); ++i) {
+      host_->frameWith([this] { driver_->step(); });
+      if (options_.afterFrame) options_.afterFrame();
+    }
   }
   bool ended() const { return exited_ || stage::Director::getInstance()->isEnded(); }
   stage::Scene* running() const { return stage::Director::getInstance()->getRunningScene(); }
@@ -204,6 +207,7 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
       break;
     }
     result = step(s);
+    if (result == kPassed && options_.afterStep) options_.afterStep(done);
     if (int signal = interruptSignal()) {
       failed(s, std::string("interrupted by ") + (signal == SIGINT ? "SIGINT" : "SIGTERM"));
       result = 128 + signal;

@@ -22,6 +22,10 @@ struct RunnerOptions {
   std::string dataDir;            // writable folder; empty: a fresh temporary one, removed after
   std::string shotsDir;           // screenshots; empty: defaultShotsDir()
   AdAnswers ads = AdAnswers::Silent;  // until an `ads` command says otherwise
+  // Benchmarks look in between: after each frame drawn, and after each step that passed
+  // (with its index in the scenario's steps).
+  std::function<void()> afterFrame;
+  std::function<void(size_t stepIndex)> afterStep;
 };
 
 // Where screenshots go when no folder is given: shots/ in the build folder.

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "stage/cost_meter.h"
 #include "stage/log.h"
 
 namespace stage {
@@ -80,6 +81,7 @@ std::optional<Image> decodePng(const void* data, size_t size, const std::string&
 }
 
 std::optional<Image> loadPng(const std::string& fullPath) {
+  ScopedCost cost(CostKind::Decode);
   std::ifstream in(fullPath, std::ios::binary);
   if (!in) {
     logWrite(LogLevel::Error, kTag, "image %s: cannot be opened", fullPath.c_str());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "json_fields.h"
+#include "stage/cost_meter.h"
 #include "stage/file_utils.h"
 #include "stage/log.h"
 #include "stage/particles.h"
@@ -203,11 +204,13 @@ Node* loadTree(const std::string& file, LoadStack& stack) {
 }  // namespace
 
 Node* SceneFile::loadNode(const std::string& file) {
+  ScopedCost cost(CostKind::Parse);
   LoadStack stack;
   return loadTree(file, stack);
 }
 
 Timeline* SceneFile::loadTimeline(const std::string& file) {
+  ScopedCost cost(CostKind::Parse);
   json::JsonPtr doc = json::parseJsonAsset(file, kKind);
   if (!doc) return nullptr;
   try {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "stage/cost_meter.h"
 #include "stage/log.h"
 
 namespace stage::render {
@@ -73,6 +74,7 @@ GLTarget::~GLTarget() {
 GLuint ensureTexture(Texture2D& texture) {
   auto* gl = dynamic_cast<GLTexture*>(texture.gpu.get());
   if (gl && gl->live() && gl->version == texture.getVersion()) return gl->name;
+  ScopedCost cost(CostKind::Upload);
 
   int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
   if (w <= 0 || h <= 0 || texture.getPixels().size() != size_t(w) * size_t(h) * 4) {
