@@ -331,8 +331,11 @@ def calculator(ctx, w, h):
         for x, label in zip(xs, labels):
             fill = "orange" if label in "×=−+÷" else ("red" if label == "C" else "cream")
             kit.rounded_rect(ctx, x - 17, row - 15, 34, 30, kit.vertical(row - 15, row + 15, kit.lighter(fill, 0.2), fill), r=8, line=3)
-            kit.text(ctx, label, x - 13, row - 12, 26, 24, fill="ink" if fill == "cream" else "white",
-                     outline=None if fill == "cream" else "ink")
+            if fill != "orange":
+                kit.text(ctx, label, x - 13, row - 12, 26, 24, fill="ink" if fill == "cream" else "white",
+                         outline=None if fill == "cream" else "ink")
+            else:  # the signs are small glyphs: a taller box gives them the digits' size
+                kit.text(ctx, label, x - 15, row - 22, 30, 44, fill="white", outline="ink")
 
 
 def calc_screen(ctx, w, h):
