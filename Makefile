@@ -2,6 +2,8 @@
 # `make assets` regenerates the committed asset package (neither of the others needs it).
 BUILD     ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS      ?= $(shell nproc)
 PACKAGES  := build-essential cmake ninja-build pkg-config python3 \
              libsdl2-dev libsdl2-mixer-dev libasound2-dev libgles-dev libegl-dev libgl1-mesa-dri \
@@ -9,11 +11,14 @@ PACKAGES  := build-essential cmake ninja-build pkg-config python3 \
              libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless \
              mpg123
 
+# What `make fuzz` builds with: clang and its libFuzzer runtime.
+FUZZ_PACKAGES := clang libclang-rt-dev
+
 # What the asset generator (tools/greybox.py) draws, speaks and plays with.
 ASSET_PACKAGES := python3 python3-cairo fonts-comfortaa festival festvox-us-slt-hts lame sox libsox-fmt-mp3 \
              fluidsynth fluid-soundfont-gm python3-mido
 
-.PHONY: deps asset-deps assets configure build test test-asan play bench clean
+.PHONY: deps asset-deps fuzz-deps assets configure build test test-asan fuzz play bench clean
 
 # Installs the missing Debian packages of $(1) as root, or names them.
 define install_missing
@@ -33,6 +38,9 @@ deps:
 
 asset-deps:
 	$(call install_missing,$(ASSET_PACKAGES))
+
+fuzz-deps:
+	$(call install_missing,$(FUZZ_PACKAGES))
 
 # Debian's python (where python3-cairo and python3-mido live), whatever python3 is first on PATH.
 assets: asset-deps
@@ -57,6 +65,16 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^assets\.(greybox|sounds)$$'
 
 
+# Fuzzes every parser of outside data for FUZZ_SECONDS each (tests/fuzz/run.sh prints the
+# figures; FUZZ_TARGETS="scene png" picks some). The corpora grow in $(FUZZ_BUILD) from run
+# to run; `make test` replays the committed ones with every build.
+FUZZ_TARGETS ?=
+fuzz: deps fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DKESTRAWIN_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	tests/fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
 # A window on a desktop; without a display the game runs headless for 10 s and says so.
 # PLAY_ARGS passes options, e.g. PLAY_ARGS="--size 1920x1080" or PLAY_ARGS="--frames 90".
 PLAY_ARGS ?=
@@ -67,4 +85,4 @@ bench: build
 	@for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -perm -u+x | sort); do echo "== $$b"; $$b || exit 1; done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
