@@ -394,19 +394,21 @@ def straight_hair(ctx, w, h):
 
 
 def tangle(ctx, w, h):
-    """Messy curls sticking up from her crown: what the comb takes out."""
+    """Messy locks sticking up from her crown every which way, thick and outlined like the rest of
+    her hair: what the comb takes out."""
     rnd = random.Random(11)
+    base_y = h - 4
     for i in range(7):
-        x = w * (0.2 + i * 0.1) + rnd.uniform(-4, 4)
-        y = h - 8
-        loop_r = rnd.uniform(7, 11)
-        top = rnd.uniform(h * 0.2, h * 0.45)
-        pts = [(x, y)]
-        for k in range(1, 19):
-            a = k / 18 * 2 * math.pi * 1.2
-            pts.append((x + loop_r * math.sin(a) * (1 if i % 2 else -1), y - (y - top) * k / 18 - loop_r * (1 - math.cos(a)) * 0.5))
-        kit.line(ctx, pts, stroke=kit.darker(HAIR, 0.3), width=7)
-        kit.line(ctx, pts, stroke=HAIR, width=4)
+        lean = (i - 3) * 22 + rnd.uniform(-8, 8)  # degrees from upright
+        length = rnd.uniform(h * 0.55, h * 0.85)
+        half = rnd.uniform(7, 9)
+        bx = w / 2 + (i - 3) * w * 0.085
+        a = math.radians(lean)
+        tx, ty = bx + length * math.sin(a), base_y - length * math.cos(a)
+        bend = 12 * (1 if i % 2 else -1)  # each lock curls a little, alternately
+        mx, my = (bx + tx) / 2 + bend * math.cos(a), (base_y + ty) / 2 + bend * math.sin(a)
+        kit.shape(ctx, [("M", bx - half, base_y), ("Q", mx - half * 0.6, my, tx, ty),
+                        ("Q", mx + half * 0.6, my, bx + half, base_y), ("Z",)], HAIR)
 
 
 def foam(ctx, w, h):
