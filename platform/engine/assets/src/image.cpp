@@ -117,12 +117,11 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   png.width = png_uint_32(width);
   png.height = png_uint_32(height);
   png.format = PNG_FORMAT_RGBA;
-  png_alloc_size_t encodedSize = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &encodedSize, 0, rgba.data(), 0, nullptr)) {
-    logWrite(LogLevel::Error, kTag, "writing %s: encoding failed (%s)", path.c_str(), png.message);
-    return false;
-  }
-  std::vector<uint8_t> encoded(encodedSize);
+  // Encoded once, quickly (screen photos are taken inside a frame), into a buffer of the
+  // largest size such an image can take.
+  png.flags = PNG_IMAGE_FLAG_FAST;
+  std::vector<uint8_t> encoded(PNG_IMAGE_PNG_SIZE_MAX(png));
+  png_alloc_size_t encodedSize = encoded.size();
   if (!png_image_write_to_memory(&png, encoded.data(), &encodedSize, 0, rgba.data(), 0, nullptr)) {
     logWrite(LogLevel::Error, kTag, "writing %s: encoding failed (%s)", path.c_str(), png.message);
     return false;
