@@ -1,13 +1,15 @@
 // game_runs.cpp: scenarios against the game for the benchmarks.
-// Depends on: game_runs.h, runner/scenario.h, native_start.h.
+// Depends on: game_runs.h, runner/scenario.h, native_start.h, stage/log.h.
 #include "game_runs.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "native_start.h"
 #include "runner/scenario.h"
+#include "stage/log.h"
 
 namespace gamebench {
 
@@ -37,6 +39,7 @@ constexpr size_t kStepsARound = 16;
 }  // namespace
 
 std::string walkthroughFile() { return KESTRAWIN_SCENARIOS_DIR "/getup_walkthrough.scn"; }
+std::string wholeDayFile() { return KESTRAWIN_SCENARIOS_DIR "/whole_day.scn"; }
 
 std::string roundsScenario(int rounds, std::vector<size_t>* roundEnds) {
   std::string text = "frames 1\nwait 7.0\nexpect scene MainMenu\nwait 1.5\n";
@@ -59,6 +62,10 @@ std::vector<bool> screenshotSteps(const std::string& file) {
 }
 
 bool play(const std::string& textOrFile, bool isFile, kestrawin::scenario::RunnerOptions options) {
+  // The figures, not the game's running commentary: warnings and errors only.
+  stage::setLogSink([](stage::LogLevel level, const std::string& tag, const std::string& message) {
+    if (level >= stage::LogLevel::Warn) std::fprintf(stderr, "[%s] %s\n", tag.c_str(), message.c_str());
+  });
   options.assetsDir = KESTRAWIN_ASSETS_DIR;
   if (options.shotsDir.empty()) options.shotsDir = "/tmp";
   std::ostringstream out;

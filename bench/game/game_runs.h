@@ -11,8 +11,10 @@
 
 namespace gamebench {
 
-// The wake-up walkthrough, as the scenario tests play it.
+// The wake-up walkthrough and the whole day (every screen in the order of play), as the
+// scenario tests play them.
 std::string walkthroughFile();
+std::string wholeDayFile();
 
 // Scenario text: the game started to its main menu, then `rounds` rounds of main menu →
 // level map → mini-game 1 → home (the map) → main menu. `roundEnds` receives the index

@@ -1,5 +1,7 @@
 // bench_handover: every frame of the game's hand-overs between screens, played headless
-// through the wake-up walkthrough and a round of menu → map → mini-game 1 → home → menu.
+// through the whole day (policy, splash, menu, map, the ten mini-games each to its popup,
+// the photo, the snapshot screen, home) and a round of menu → map → mini-game 1 → home
+// (the map) → menu.
 // A frame's cost is the main thread's CPU time from the end of one frame to the end of
 // the next (touch handling in between included, the runner's screenshots not), plus the
 // time it spent blocked waiting
@@ -140,15 +142,15 @@ void reportBusiestScreen(const std::vector<std::vector<Frame>>& runs) {
 int main() {
   setenv("LP_NUM_THREADS", "0", 0);  // before any GL context: rasterise on the calling thread
   std::vector<std::vector<Frame>> runs;
-  for (bool walkthrough : {true, false}) {
+  for (bool wholeDay : {true, false}) {
     Recorder recorder;
     kestrawin::scenario::RunnerOptions options;
     options.afterFrame = [&] { recorder.afterFrame(); };
-    const std::vector<bool> shots = gamebench::screenshotSteps(walkthrough ? gamebench::walkthroughFile() : "");
+    const std::vector<bool> shots = gamebench::screenshotSteps(wholeDay ? gamebench::wholeDayFile() : "");
     options.afterStep = [&](size_t step) {
       if (step < shots.size() && shots[step]) recorder.last = stage::threadCpuSeconds();  // not the game's work
     };
-    bool passed = walkthrough ? gamebench::play(gamebench::walkthroughFile(), true, options)
+    bool passed = wholeDay ? gamebench::play(gamebench::wholeDayFile(), true, options)
                               : gamebench::play(gamebench::roundsScenario(1, nullptr), false, options);
     if (!passed) return 1;
     runs.push_back(std::move(recorder.frames));
