@@ -4,6 +4,7 @@
 // Depends on: render_fixture.h, stage/file_utils.h, stage/log.h, stage/shader.h.
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "render_fixture.h"
 #include "stage/file_utils.h"
@@ -29,7 +30,17 @@ void main() {
 )";
 
 std::string writeFile(const std::string& name, const std::string& text) {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "kestrawin-render-tests";
+  // Per process, so runs side by side (two builds, two checkouts) never share a file; the
+  // folder goes when the process ends.
+  static const struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("kestrawin-render-tests-" + std::to_string(::getpid()));
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } folder;
+  const std::filesystem::path& dir = folder.path;
   std::filesystem::create_directories(dir);
   std::filesystem::path path = dir / name;
   std::ofstream(path) << text;
