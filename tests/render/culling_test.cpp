@@ -83,3 +83,42 @@ TEST_F(Culling, WhatCannotShowIsNotDrawnAndThePictureIsTheSame) {
   EXPECT_TRUE(near(found.at(955, 635), kBlue));
   EXPECT_TRUE(near(found.at(700, 200), kGreen));
 }
+
+// A 64 x 48 image, clear but for an orange-to-blue block at texels [20, 36) x [10, 26).
+stage::Texture2D* paddedImage() {
+  std::vector<uint8_t> rgba(64 * 48 * 4, 0);
+  for (int y = 10; y < 26; ++y)
+    for (int x = 20; x < 36; ++x) {
+      uint8_t* p = &rgba[(size_t(y) * 64 + size_t(x)) * 4];
+      p[0] = uint8_t(250 - 10 * (x - 20)), p[1] = 120, p[2] = uint8_t(12 * (y - 10)), p[3] = 255;
+    }
+  return stage::Texture2D::create(64, 48, rgba);
+}
+
+TEST_F(Culling, QuadsAreCutToTheirVisibleTexelsWithoutChangingAPixel) {
+  stage::Texture2D* image = paddedImage();
+  stage::Node* root = stage::Node::create();
+  root->addChild(bandedBackground());
+  struct Placement {
+    float x, y, scale, rotation;
+    bool flipX;
+  };
+  for (Placement p : {Placement{150, 150, 1, 0, false}, Placement{420, 300, 3.3f, 0, false}, Placement{700, 200, 2, 33, true},
+                      Placement{300, 480, 1.7f, -71, false}, Placement{820, 520, 0.6f, 180, true}}) {
+    stage::Sprite* s = stage::Sprite::createWithTexture(image);
+    s->setPosition(p.x, p.y);
+    s->setScale(p.scale);
+    s->setRotation(p.rotation);
+    s->setFlippedX(p.flipX);
+    root->addChild(s);
+  }
+  ASSERT_EQ(image->getVisibleRect(), nullptr) << "measured when first uploaded";
+  Pixels whole = frame(root);
+  ASSERT_NE(image->getVisibleRect(), nullptr);
+  EXPECT_EQ(*image->getVisibleRect(), stage::Rect(19, 9, 18, 18));
+  Pixels cut = frame(root);
+  ASSERT_EQ(cut.rgba.size(), whole.rgba.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < cut.rgba.size(); ++i) differing += std::abs(int(cut.rgba[i]) - int(whole.rgba[i])) > 1;
+  EXPECT_EQ(differing, 0u) << "no channel moves by more than the rasteriser's rounding";
+}

@@ -225,3 +225,42 @@ TEST_F(RenderQueueTest, LeftOutQuadsNeitherSplitABatchNorCountAgainstARenderTarg
   queue_.endTarget();
   EXPECT_EQ(plan(), "S T B4 S");
 }
+
+TEST_F(RenderQueueTest, MeasuredTexturesAreDrawnOnlyWhereTheirTexelsAreNotClear) {
+  std::vector<uint8_t> rgba(10 * 10 * 4, 0);
+  for (int y = 2; y < 4; ++y)
+    for (int x = 4; x < 6; ++x) rgba[(size_t(y) * 10 + size_t(x)) * 4 + 3] = 255;
+  stage::Texture2D* spot = stage::Texture2D::create(10, 10, rgba);
+  stage::Texture2D* clear = stage::Texture2D::create(10, 10, std::vector<uint8_t>(400, 0));
+  spot->measureVisibleRect();
+  clear->measureVisibleRect();
+  ASSERT_EQ(*spot->getVisibleRect(), stage::Rect(3, 1, 4, 4)) << "texels [4, 6) x [2, 4), a texel around";
+  EXPECT_EQ(*clear->getVisibleRect(), stage::Rect::ZERO);
+
+  // A 10 x 10 quad at (100, 100), texture coordinates across the whole image (v = 0 on top).
+  auto square = [] {
+    stage::Quad q;
+    q.bl = {{100, 100}, {}, 0, 1};
+    q.br = {{110, 100}, {}, 1, 1};
+    q.tl = {{100, 110}, {}, 0, 0};
+    q.tr = {{110, 110}, {}, 1, 0};
+    return q;
+  };
+  stage::Quad q = square();
+  queue_.addQuads(0, spot, &q, 1, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr);
+  RenderPlan p = queue_.takePlan({960, 640});
+  ASSERT_EQ(p.vertices.size(), 4u);
+  auto design = [](const stage::render::GpuVertex& v) { return stage::Vec2((v.x + 1) * 480, (v.y + 1) * 320); };
+  EXPECT_NEAR(design(p.vertices[0]).x, 103, 1e-3);  // texel column 3
+  EXPECT_NEAR(design(p.vertices[0]).y, 105, 1e-3);  // texel row 5 from the top
+  EXPECT_NEAR(design(p.vertices[3]).x, 107, 1e-3);
+  EXPECT_NEAR(design(p.vertices[3]).y, 109, 1e-3);
+  EXPECT_FLOAT_EQ(p.vertices[0].u, 0.3f);
+  EXPECT_FLOAT_EQ(p.vertices[0].v, 0.5f);
+
+  queue_.addQuads(0, clear, &q, 1, stage::BlendFunc::ALPHA_PREMULTIPLIED, nullptr);
+  EXPECT_EQ(plan(), "S") << "nothing of a clear texture can show";
+  stage::ShaderProgram* custom = stage::ShaderProgram::create("v", "f");
+  queue_.addQuads(0, clear, &q, 1, stage::BlendFunc::ALPHA_PREMULTIPLIED, custom);
+  EXPECT_EQ(plan(), "S B4") << "a custom program is drawn as asked";
+}

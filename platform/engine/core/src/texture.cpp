@@ -61,6 +61,28 @@ const std::vector<uint8_t>& Texture2D::getPixels() const {
   return pixels_;
 }
 
+void Texture2D::measureVisibleRect() {
+  const std::vector<uint8_t>& px = getPixels();
+  if (px.size() != size_t(width_) * size_t(height_) * 4) return;
+  int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
+  for (int y = 0; y < height_; ++y) {
+    const uint8_t* row = px.data() + size_t(y) * size_t(width_) * 4;
+    for (int x = 0; x < width_; ++x) {
+      const uint8_t* p = row + size_t(x) * 4;
+      if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
+      x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    }
+  }
+  if (x1 < 0) {
+    visible_ = Rect::ZERO;
+  } else {
+    const int left = std::max(0, x0 - 1), top = std::max(0, y0 - 1);
+    const int right = std::min(width_, x1 + 2), bottom = std::min(height_, y1 + 2);
+    visible_ = Rect(float(left), float(top), float(right - left), float(bottom - top));
+  }
+  visibleVersion_ = version_ + 1;
+}
+
 void Texture2D::releaseReloadablePixels() {
   if (source_) std::vector<uint8_t>().swap(pixels_);
 }

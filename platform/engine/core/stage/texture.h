@@ -48,6 +48,12 @@ class Texture2D : public Ref {
   // Lets the pixels go when the source can give them again (the renderer, once uploaded).
   void releaseReloadablePixels();
   bool hasPixelsInMemory() const { return !pixels_.empty(); }
+  // The texels that can show: the smallest rectangle holding every texel that is not
+  // (0, 0, 0, 0), grown by a texel on each side (as far as linear sampling reaches), in
+  // pixels from the top-left; empty when every texel is clear. Null until measured for
+  // the current pixels — the renderer measures when it uploads them.
+  const Rect* getVisibleRect() const { return visibleVersion_ == version_ + 1 ? &visible_ : nullptr; }
+  void measureVisibleRect();
   unsigned getVersion() const { return version_; }  // bumps on every setPixels
   const std::string& getPath() const { return path_; }
   void setPath(const std::string& p) { path_ = p; }
@@ -60,6 +66,8 @@ class Texture2D : public Ref {
   mutable std::vector<uint8_t> pixels_;
   std::shared_ptr<PixelSource> source_;
   unsigned version_ = 0;
+  Rect visible_;
+  unsigned visibleVersion_ = 0;  // version_ + 1 when visible_ is measured
   std::string path_;
 };
 

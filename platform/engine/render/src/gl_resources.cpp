@@ -107,6 +107,7 @@ GLuint ensureTexture(Texture2D& texture) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.getPixels().data());
   gl->version = texture.getVersion();
   if (glGetError() != GL_NO_ERROR) STAGE_WARN("texture '%s' (%d x %d) failed to upload", texture.getPath().c_str(), w, h);
+  texture.measureVisibleRect();
   texture.releaseReloadablePixels();  // GL holds its copy; a file can give them again
   return gl->name;
 }

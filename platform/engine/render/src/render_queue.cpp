@@ -3,6 +3,7 @@
 #include "stage/render_queue.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace stage::render {
 
@@ -109,6 +110,45 @@ bool showsNothing(const Vertex* v, size_t n, Size projection, bool clearIsInvisi
   return clearIsInvisible && all([](const Vertex& p) { return p.colour == Color4B{0, 0, 0, 0}; });
 }
 
+// Cuts a quad (bl, br, tl, tr) of a texture drawn with the standard program down to the
+// texels that can show (Texture2D::getVisibleRect): fewer pixels to blend, the same
+// picture. False when none can show. Kept whole: textures not measured yet, and quads
+// that are not parallelograms of one colour whose texture coordinates follow their sides.
+bool trimToVisibleTexels(Vertex* q, const Texture2D& texture) {
+  const Rect* visible = texture.getVisibleRect();
+  if (!visible) return true;
+  if (visible->size.width <= 0 || visible->size.height <= 0) return false;
+  const Vertex &bl = q[0], &br = q[1], &tl = q[2], &tr = q[3];
+  if (!(bl.colour == br.colour && bl.colour == tl.colour && bl.colour == tr.colour)) return true;
+  if (bl.v != br.v || tl.v != tr.v || bl.u != tl.u || br.u != tr.u) return true;
+  const Vec2 ex = br.pos - bl.pos, ey = tl.pos - bl.pos, far = bl.pos + ex + ey;
+  if (std::fabs(far.x - tr.pos.x) > 1e-3f || std::fabs(far.y - tr.pos.y) > 1e-3f) return true;
+  const float du = br.u - bl.u, dv = tl.v - bl.v;
+  if (du == 0 || dv == 0) return true;
+  // The part [from, to] of the side where the texel coordinate lies within [lo, hi].
+  auto part = [](float start, float span, float lo, float hi, float& from, float& to) {
+    const float a = (lo - start) / span, b = (hi - start) / span;
+    from = std::max(0.0f, std::min(a, b));
+    to = std::min(1.0f, std::max(a, b));
+  };
+  const float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
+  float s0, s1, t0, t1;
+  part(bl.u * tw, du * tw, visible->getMinX(), visible->getMaxX(), s0, s1);
+  part(bl.v * th, dv * th, visible->getMinY(), visible->getMaxY(), t0, t1);
+  if (s0 >= s1 || t0 >= t1) return false;
+  if (s0 == 0 && s1 == 1 && t0 == 0 && t1 == 1) return true;
+  const Vertex origin = bl;
+  auto at = [&](float s, float t) {
+    Vertex v = origin;
+    v.pos = origin.pos + ex * s + ey * t;
+    v.u = origin.u + du * s;
+    v.v = origin.v + dv * t;
+    return v;
+  };
+  q[0] = at(s0, t0), q[1] = at(s1, t0), q[2] = at(s0, t1), q[3] = at(s1, t1);
+  return true;
+}
+
 }  // namespace
 
 void RenderQueue::emitGroup(size_t index, Size screenProjection, RenderPlan& plan) {
@@ -134,9 +174,11 @@ void RenderQueue::emitGroup(size_t index, Size screenProjection, RenderPlan& pla
         // Primitives that cannot show are left out; a draw left empty changes no batch.
         const size_t stride = c->state.primitive == Primitive::Quads ? 4 : 3;
         const bool clearIsInvisible = !c->state.program && clearSourceKeepsDestination(c->state.blend);
+        const bool trim = clearIsInvisible && c->state.primitive == Primitive::Quads && c->state.texture;
         for (size_t first = c->firstVertex; first + stride <= c->firstVertex + c->vertexCount; first += stride) {
-          const Vertex* primitive = &vertices_[first];
+          Vertex* primitive = &vertices_[first];
           if (showsNothing(primitive, stride, projection, clearIsInvisible)) continue;
+          if (trim && !trimToVisibleTexels(primitive, *c->state.texture)) continue;
           if (batchOpen && plan.batches.back().state == c->state) {
             plan.batches.back().vertexCount += stride;
           } else {

@@ -6,7 +6,8 @@
 //        call-backs, and one vertex array already in clip space). Primitives that cannot
 //        change a pixel are left out of the plan: those wholly beyond an edge of their
 //        target, and clear ones (every vertex colour 0) drawn with the standard program and
-//        a blend that keeps the destination under a clear source.
+//        a blend that keeps the destination under a clear source. Such quads of a
+//        measured texture are also cut down to the texels that are not clear.
 // Depends on: stage/renderer.h, stage/draw.h (RenderTexture), stage/ref.h (RefPtr).
 #pragma once
 #include <cstddef>
