@@ -7,9 +7,11 @@
 //   Target: linear from 100 to 16,000 nodes — the CPU time per node at 16,000 at most
 //   twice that at 100. (32,000 and 64,000 show the trend past it: work that grows with N
 //   doubles the cost a node with each doubling; memory that leaves the caches does not.)
-// After the runs the figures are printed against their targets (CPU time).
+// After the runs the figures are printed against their targets (CPU time, the least of
+// the repetitions).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
@@ -59,16 +61,26 @@ void BM_BuildAndTearDown(benchmark::State& state) {
   state.counters["nodes"] = double(state.range(0));
   Director::reset();
 }
-BENCHMARK(BM_BuildAndTearDown)->RangeMultiplier(4)->Range(100, 16000)->Arg(32000)->Arg(64000)->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_BuildAndTearDown)
+    ->RangeMultiplier(4)
+    ->Range(100, 16000)
+    ->Arg(32000)
+    ->Arg(64000)
+    ->Repetitions(3)
+    ->Unit(benchmark::kMicrosecond)
+    ->Complexity(benchmark::oN);
 
 // The usual table, then each figure against its target.
 class TargetReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0)
-        cpuUs_[run.run_name.function_name][run.complexity_n] = run.cpu_accumulated_time * 1e6 / double(run.iterations);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred || run.iterations == 0) continue;
+      const double us = run.cpu_accumulated_time * 1e6 / double(run.iterations);
+      auto [it, fresh] = cpuUs_[run.run_name.function_name].emplace(run.complexity_n, us);
+      if (!fresh) it->second = std::min(it->second, us);  // the least disturbed repetition
+    }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
