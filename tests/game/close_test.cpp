@@ -108,10 +108,7 @@ class CloseTest : public MiniGameWorld {
   // Plays the steps before `index`, each followed by its whole chain.
   GamePlaySceneClose* reach(int index) {
     start();
-    for (int i = 0; i < index; ++i) {
-      playStep(kSteps[i]);
-      advance(kSteps[i].chainSeconds + 0.1f);
-    }
+    playChains(kSteps, index, [this](const Step& step) { playStep(step); });
     return scene_;
   }
   int openStepFlags() const {

@@ -88,10 +88,7 @@ class GetUpTest : public MiniGameWorld {
   // Plays the steps before `index` (0-based), each followed by its whole chain.
   GamePlaySceneGetUp* reach(int index) {
     start();
-    for (int i = 0; i < index; ++i) {
-      playStep(kSteps[i]);
-      advance(kSteps[i].chainSeconds + 0.1f);
-    }
+    playChains(kSteps, index, [this](const Step& step) { playStep(step); });
     return scene_;
   }
 
