@@ -33,7 +33,6 @@ void AssetTest::SetUp() {
 void AssetTest::TearDown() {
   stage::AutoreleasePool::current().drain();
   stage::Director::getInstance()->getTextureCache()->removeAllTextures();
-  stage::waitForImageDecodes();  // no worker reads this test's files, or logs, after it
   stage::setLogSink({});
   stage::FileUtils::getInstance()->setDefaultResourceRootPath(KESTRAWIN_ASSETS_DIR);
   std::error_code ec;

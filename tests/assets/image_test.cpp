@@ -178,44 +178,6 @@ TEST_F(ImageTest, MissingOrDamagedImagesGiveNullAndOneLogLineNamingTheFile) {
   EXPECT_EQ(cache()->size(), 0u);
 }
 
-TEST_F(ImageTest, PackageImagesHaveTheirSizeAtOnceAndTheirPixelsWhenAskedFor) {
-  // More images than decoding threads, of several sizes: some are decoded by the workers,
-  // some by the asking thread when it gets there first; each comes out whole.
-  const int sizes[][2] = {{1, 1}, {3, 7}, {64, 32}, {300, 200}, {17, 400}, {128, 128}};
-  std::vector<std::pair<stage::Texture2D*, std::string>> loaded;
-  for (int i = 0; i < 24; ++i) {
-    const int w = sizes[i % 6][0], h = sizes[i % 6][1];
-    const std::string name = "pieces/" + std::to_string(i) + ".png";
-    const std::string full = writeImage(name, w, h, {uint8_t(10 * i), 100, 200, uint8_t(255 - i)});
-    stage::Texture2D* texture = cache()->addImage(name);
-    ASSERT_NE(texture, nullptr) << name;
-    EXPECT_EQ(texture->getContentSize(), stage::Size(float(w), float(h))) << name;
-    loaded.emplace_back(texture, full);
-  }
-  for (auto it = loaded.rbegin(); it != loaded.rend(); ++it)  // the last queued first
-    EXPECT_EQ(it->first->getPixels(), stage::loadPng(it->second)->pixels) << it->second;
-  EXPECT_TRUE(logLines().empty());
-}
-
-TEST_F(ImageTest, DamageBehindAGoodHeaderShowsNothingAndIsSaidOnceUnlessTheImageIsADownload) {
-  std::string damaged = validPng();
-  for (size_t i = 41; i < damaged.size() - 16; ++i) damaged[i] = char(damaged[i] ^ 0x5A);
-
-  // In the package: the texture has the header's size; its pixels are clear.
-  writeFile("damaged.png", damaged);
-  stage::Texture2D* texture = cache()->addImage("damaged.png");
-  ASSERT_NE(texture, nullptr);
-  EXPECT_EQ(texture->getContentSize(), stage::Size(16, 8));
-  EXPECT_EQ(texture->getPixels(), std::vector<uint8_t>(16 * 8 * 4, 0));
-  EXPECT_EQ(logCount("damaged.png"), 1u);
-  EXPECT_EQ(logLines().size(), 1u);
-
-  // In the writable folder (downloads, photos): decoded at once, so the caller learns it.
-  const std::string download = writeFile("writable/download.png", damaged);
-  EXPECT_EQ(cache()->addImage(download), nullptr);
-  EXPECT_EQ(logCount("download.png"), 1u);
-}
-
 TEST_F(ImageTest, SpritesAndMenuItemsLoadTheirImagesByName) {
   writeImage("a.png", 10, 20);
   writeImage("b.png", 30, 40);

@@ -34,7 +34,6 @@ class TextureMemory : public RenderTest {
   }
   void TearDown() override {
     RenderTest::TearDown();
-    stage::waitForImageDecodes();
     stage::FileUtils::getInstance()->setDefaultResourceRootPath(oldRoot_);
     std::error_code ec;
     fs::remove_all(root_, ec);
@@ -74,6 +73,7 @@ TEST_F(TextureMemory, OnlyTexturesThatCanBeReadAgainLetTheirPixelsGoOnceUploaded
     stage::Director::getInstance()->getTextureCache()->removeAllTextures();
     stage::Texture2D* texture = c.make();
     ASSERT_NE(texture, nullptr);
+    EXPECT_TRUE(texture->hasPixelsInMemory());
     EXPECT_TRUE(near(drawnAt100(texture), kOrange));
     EXPECT_EQ(texture->hasPixelsInMemory(), c.keptAfterUpload);
   }

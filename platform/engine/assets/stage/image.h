@@ -1,10 +1,8 @@
 // image.h: PNG files in and out.
 // Holds: Image (RGBA8 pixels, rows top-to-bottom), decodePng / loadPng (any PNG colour type
 //        to RGBA with premultiplied alpha; malformed, truncated or oversized input is one
-//        logged error and nullopt), readPngSize (the header's size, nothing decoded),
-//        waitForImageDecodes (the cache's background decoding, drained), writePng
-//        (atomic: a temporary file in the same folder, then a rename), and the alpha
-//        conversions between the two forms.
+//        logged error and nullopt), readPngSize (the header's size, nothing decoded), writePng (atomic: a temporary file in the same folder,
+//        then a rename), and the alpha conversions between the two forms.
 // Depends on: libpng (in the implementation only).
 #pragma once
 #include <cstddef>
@@ -35,10 +33,6 @@ struct PixelSize {
   int width = 0, height = 0;
 };
 std::optional<PixelSize> readPngSize(const std::string& fullPath);
-
-// Package images given to the texture cache decode on worker threads; this blocks until
-// every one queued is decoded or skipped (tests, before they remove the files).
-void waitForImageDecodes();
 
 // Writes straight (not premultiplied) RGBA rows top-to-bottom. The file appears whole or
 // not at all; false (with one log line) when the size does not match or writing fails.

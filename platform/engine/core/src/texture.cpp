@@ -45,13 +45,6 @@ Texture2D* Texture2D::createSolid(int width, int height, Color4B c) {
   return create(width, height, std::move(pixels));
 }
 
-Texture2D* Texture2D::createPending(int width, int height) {
-  auto* t = new Texture2D();
-  t->width_ = std::max(0, width);
-  t->height_ = std::max(0, height);
-  return autoreleased(t);
-}
-
 void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgbaPremultiplied) {
   pixels_ = fitPixels(width, height, std::move(rgbaPremultiplied));
   width_ = width;
@@ -62,11 +55,8 @@ void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgbaPremul
 
 const std::vector<uint8_t>& Texture2D::getPixels() const {
   if (pixels_.empty() && source_ && width_ > 0 && height_ > 0) {
-    std::vector<uint8_t> read = source_->read();
-    // Nothing read: the source has said why; transparent pixels stand in.
-    if (read.empty()) read.assign(size_t(width_) * size_t(height_) * 4, 0);
     int w = width_, h = height_;
-    pixels_ = fitPixels(w, h, std::move(read));
+    pixels_ = fitPixels(w, h, source_->read());
   }
   return pixels_;
 }

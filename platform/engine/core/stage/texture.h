@@ -35,8 +35,6 @@ class Texture2D : public Ref {
   // alpha premultiplied into the colour channels.
   static Texture2D* create(int width, int height, std::vector<uint8_t> rgbaPremultiplied);  // autoreleased
   static Texture2D* createSolid(int width, int height, Color4B colour);                      // autoreleased
-  // A texture of a known size whose pixels its source gives when they are first asked for.
-  static Texture2D* createPending(int width, int height);                                    // autoreleased
   int getPixelsWide() const { return width_; }
   int getPixelsHigh() const { return height_; }
   Size getContentSize() const { return Size(float(width_), float(height_)); }
