@@ -9,6 +9,7 @@
 #include "stage/action.h"
 #include "stage/director.h"
 #include "stage/draw.h"
+#include "stage/event.h"
 #include "stage/menu.h"
 #include "stage/sprite.h"
 
@@ -19,6 +20,17 @@ namespace {
 stage::Sprite* overlaySprite(const char* image) {
   stage::Sprite* sprite = stage::Sprite::create(image);
   return sprite ? sprite : stage::Sprite::create();
+}
+
+// While the overlay is up, every touch on the screen ends at it: a listener at the
+// overlay's place in the draw order takes each touch and keeps it from the screen and its
+// tools beneath. What is drawn above it (the exit dialog) is asked first, and the back key
+// is a keyboard event, so both still work. The listener goes with the overlay.
+void swallowTouchesUnder(stage::Node* overlay) {
+  auto* listener = stage::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [](stage::Touch*, stage::Event*) { return true; };
+  stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, overlay);
 }
 
 }  // namespace
@@ -38,6 +50,7 @@ void loadAd::loadInterAd(stage::Node* layer, stage::Menu* menu) {
   overlay_->setPosition(stage::Vec2::ZERO);
   overlay_->setAnchorPoint(stage::Vec2::ANCHOR_BOTTOM_LEFT);
   adLayer_->addChild(overlay_, kOverlayZ);
+  swallowTouchesUnder(overlay_);
   if (adMenu_) adMenu_->setEnabled(false);
 
   settings::isOnLoading.set(true);

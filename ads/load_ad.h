@@ -3,7 +3,8 @@
 //        overlay ("Adloading/bg.png" with its strip and progress bar), hides the banner,
 //        asks the host for an interstitial and, by the stored mode ("useCase", "load",
 //        "show"), shows it and removes the overlay; returnFromAD and onCloseReturn, the
-//        host call-backs of group "AdSelectors".
+//        host call-backs of group "AdSelectors". While the overlay is up it takes every
+//        touch that nothing drawn above it takes (the tools beneath get none).
 // Modes: 1 and 2 — bar fills from 1 s for "load" s, overlay gone 0.2 s after; the
 //        interstitial is asked for at "show" + 1 s. 3 — interstitial at 0.2 s, overlay
 //        gone at 0.4 s. Others — the overlay waits for "onCloseReturn".

@@ -15,6 +15,7 @@
 
 #include "app/game_application.h"
 #include "framework/pixel_collision.h"
+#include "ads/load_ad.h"
 #include "probe_screen.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
@@ -111,6 +112,9 @@ void GameWorld::runScreen(stage::Scene* scene) {
   ASSERT_NE(scene, nullptr);
   stage::Director::getInstance()->runWithScene(scene);
   frames(1);
+  if (auto* screen = dynamic_cast<loadAd*>(runningLayer()); screen && screen->getOverlay()) {
+    screen->onCloseReturn(screen, nullptr);
+  }
 }
 
 stage::Scene* GameWorld::runningScene() const { return stage::Director::getInstance()->getRunningScene(); }

@@ -65,6 +65,9 @@ class GameWorld : public ::testing::Test {
 
   // --- screens ---------------------------------------------------------------------------
   // Makes `scene` the running scene (no transition) and runs one frame so it is on stage.
+  // A mini-game's loading overlay, which takes every touch while it is up, is closed at
+  // once, as a host with no interstitial to show closes it ("onCloseReturn"); the tests of
+  // the overlay install it by hand on the probe screen.
   void runScreen(stage::Scene* scene);
   stage::Scene* runningScene() const;
   // The first child of the running scene (a screen's layer), or null.

@@ -9,6 +9,7 @@
 #include "probe_screen.h"
 #include "stage/director.h"
 #include "stage/draw.h"
+#include "stage/event.h"
 #include "stage/glview.h"
 #include "stage/menu.h"
 #include "stage/sprite.h"
@@ -193,6 +194,40 @@ TEST_F(LoadAdTest, ReturnFromADOnlyLogsAndIsReplacedByOnCloseReturn) {
   hostCalls("returnFromAD");
   frames(1);
   EXPECT_FALSE(logged("i am called returnFromAD"));
+}
+
+// A listener of the screen itself (the tools' handler) and one of a node drawn above the
+// overlay (the exit dialog): only the second hears a tap while the overlay is up, and the
+// screen hears taps again once it is gone.
+TEST_F(LoadAdTest, TheOverlaySwallowsTouchesMeantForTheScreenBeneath) {
+  int heardByScreen = 0, heardAbove = 0;
+  auto listen = [](stage::Node* node, int* count) {
+    auto* listener = stage::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [count](stage::Touch*, stage::Event*) { return ++*count, true; };
+    stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+  };
+  listen(screen, &heardByScreen);
+  stage::Node* above = stage::Node::create();
+  screen->addChild(above, 30);
+  install(2, 5, 1);
+  struct Case { float at; bool aboveListens; int screenHears, aboveHears; };
+  const Case cases[] = {
+      {0.1f, false, 0, 0},  // a tap on the dark screen at entry
+      {3.0f, false, 0, 0},  // mid-way, the bar filling
+      {3.1f, true, 0, 1},   // what is drawn above the overlay is asked first
+      {6.1f, false, 0, 1},  // the bar is full, the overlay still up
+      {6.3f, false, 1, 1},  // the overlay is gone: the screen hears again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("at " + std::to_string(c.at) + " s");
+    until(c.at);
+    if (c.aboveListens) listen(above, &heardAbove);
+    tap(stage::Vec2(480, 320));
+    EXPECT_EQ(heardByScreen, c.screenHears);
+    EXPECT_EQ(heardAbove, c.aboveHears);
+    if (c.aboveListens) stage::Director::getInstance()->getEventDispatcher()->removeEventListenersForTarget(above);
+  }
 }
 
 TEST_F(LoadAdTest, AMissingMenuIsFine) {
