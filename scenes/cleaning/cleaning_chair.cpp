@@ -36,10 +36,11 @@ void GamePlaySceneCleaning::bringPatchGrid() {
   hall()->play("patchGridCome", false);
 }
 
-// The cell's image flies from the finger to the chair or the needle; the tick then
-// confirms whatever was chosen last. Scene touch is off while it flies.
+// The cell clicks like every tool; its image flies from the finger to the chair or the
+// needle; the tick then confirms whatever was chosen last. Scene touch is off while it flies.
 void GamePlaySceneCleaning::chooseFromGrid(const Grid& grid, int cell, const stage::Vec2& point) {
   const std::string image = grid.imagePrefix + std::to_string(cell + 1) + ".png";
+  playEffect(kSelectionSound, false);
   disableSceneTouch();
   tick_->stopAllActions();
   grid.tickFlag = false;

@@ -15,8 +15,9 @@ constexpr const char* kDoorDoneSound = "sounds/makeup/1.mp3";
 constexpr float kPulseSeconds = 0.3f, kPulseUp = 1.1f, kPulseDown = 1.0f;
 }  // namespace
 
-// 10: the brush is taken; the hand shows where to rub.
+// 10: the brush is taken (with the click every pick-up makes); the hand shows where to rub.
 void GamePlaySceneClose::pickUpBrush() {
+  playEffect(kSelectionSound, false);
   brush_->stopAllActions();
   steps_.painting = true;
   indication()->play("indication24", true);

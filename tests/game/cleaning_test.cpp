@@ -5,6 +5,7 @@
 // belongs to one contact, and the contract between the code and its scene files.
 // Depends on: mini_game_world.h, scenes/cleaning, menus/level_up.h, stage (headless,
 //        timelines, particles, sprites).
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -703,5 +704,20 @@ TEST_F(CleaningTest, TheHeldFramesShowTheirPhase) {
     EXPECT_FALSE(onScreen("brush"));
     EXPECT_FALSE(onScreen("gridChair"));
     for (int p = 1; p <= 4; ++p) EXPECT_FLOAT_EQ(node("pencil" + std::to_string(p))->getScale(), 1) << p;
+  }
+}
+
+// Every step the child takes answers at once: the click as the tool is tapped or picked
+// up, or the step's own sound where it has one instead.
+TEST_F(CleaningTest, EveryStepIsHeardAsItIsTaken) {
+  const std::map<int, std::string> ownSound = {};  // step index: what it plays instead of the click
+  start();
+  const std::vector<std::string> heard = firstSoundsOfSteps(kSteps, kStepCount, [this](const Step& step) {
+    playStep(step);
+    advance(0.1f);
+  });
+  for (size_t i = 0; i < heard.size(); ++i) {
+    const auto own = ownSound.find(int(i));
+    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
   }
 }

@@ -5,6 +5,7 @@
 // when it succeeded, home storing 0, and the scene files against the chains.
 // Depends on: game_fixture.h, scenes/close, menus/level_up.h, menus/snap_shot.h,
 //        stage (headless, timelines, sprites, texture).
+#include <map>
 #include <string>
 
 #include "framework/settings_keys.h"
@@ -423,4 +424,16 @@ TEST_F(CloseTest, ToolsSitOnTheirButtonsAndGridsWaitOffScreen) {
   for (const char* prefix : {"door", "brd", "car"})
     for (int k = 1; k <= GamePlaySceneClose::kGridCells; ++k)
       EXPECT_GT(node(prefix + std::to_string(k))->getBoundingBox().getMinX(), 960) << prefix << k;
+}
+
+// Every step the child takes answers at once: the click as the tool is tapped or picked
+// up, or the step's own sound where it has one instead.
+TEST_F(CloseTest, EveryStepIsHeardAsItIsTaken) {
+  const std::map<int, std::string> ownSound = {};  // step index: what it plays instead of the click
+  start();
+  const std::vector<std::string> heard = firstSoundsOfSteps(kSteps, kStepCount, [this](const Step& step) { playStep(step); });
+  for (size_t i = 0; i < heard.size(); ++i) {
+    const auto own = ownSound.find(int(i));
+    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
+  }
 }

@@ -3,6 +3,7 @@
 // particles, the random expression, the knife's double tap, and the contract between the
 // code and its scene files (every animation the chains play exists and fits its chain).
 // Depends on: game_fixture.h, scenes/getup, menus/level_up.h, stage (headless, timelines).
+#include <map>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -363,4 +364,16 @@ TEST_F(GetUpTest, TheBarRestsAtFrame50AndIsAwayAtFrame0) {
   bar->gotoFrameAndPause(GamePlaySceneGetUp::kBarRestFrame);
   EXPECT_TRUE(node("btns/button1")->getBoundingBox().containsPoint(GamePlaySceneGetUp::kCombHome));
   EXPECT_TRUE(node("btns/button3")->getBoundingBox().containsPoint(node("perfume")->getPosition()));
+}
+
+// Every step the child takes answers at once: the click as the tool is tapped or picked
+// up, or the step's own sound where it has one instead.
+TEST_F(GetUpTest, EveryStepIsHeardAsItIsTaken) {
+  const std::map<int, std::string> ownSound = {};  // step index: what it plays instead of the click
+  start();
+  const std::vector<std::string> heard = firstSoundsOfSteps(kSteps, kStepCount, [this](const Step& step) { playStep(step); });
+  for (size_t i = 0; i < heard.size(); ++i) {
+    const auto own = ownSound.find(int(i));
+    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
+  }
 }

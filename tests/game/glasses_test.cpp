@@ -5,6 +5,7 @@
 // scene files (every animation the chains play exists and fits its chain; the frames the
 // timelines rest at show what the steps need).
 // Depends on: mini_game_world.h, scenes/glasses, menus/level_up.h, stage (headless, timelines).
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -488,4 +489,16 @@ TEST_F(GlassesTest, TheFramesTheTimelinesRestAtShowWhatTheStepsNeed) {
   frames(1);
   EXPECT_TRUE(node("machine")->getBoundingBox().containsPoint(Glasses::kKeypadPoint));
   EXPECT_FALSE(node("machine")->getBoundingBox().intersectsRect(node("card")->getBoundingBox()));
+}
+
+// Every step the child takes answers at once: the click as the tool is tapped or picked
+// up, or the step's own sound where it has one instead.
+TEST_F(GlassesTest, EveryStepIsHeardAsItIsTaken) {
+  const std::map<int, std::string> ownSound = {};  // step index: what it plays instead of the click
+  start();
+  const std::vector<std::string> heard = firstSoundsOfSteps(wholeGame().data(), int(wholeGame().size()), [this](const Step& step) { play(step); });
+  for (size_t i = 0; i < heard.size(); ++i) {
+    const auto own = ownSound.find(int(i));
+    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
+  }
 }

@@ -5,6 +5,7 @@
 // and the contract between the code and its scene files.
 // Depends on: game_fixture.h, scenes/hairstyle, menus/level_up.h, stage (headless,
 //        timelines, textures).
+#include <map>
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -594,4 +595,27 @@ TEST_F(HairStyleTest, HomeDuringAChainStoresFourAndLeaves) {
   advance(11);
   finishTransition();
   EXPECT_EQ(runningScreenName(), "GamePlaySceneSelection");
+}
+
+// Every step the child takes answers at once: the click as the tool is tapped or picked
+// up, or the step's own sound where it has one instead.
+TEST_F(HairStyleTest, EveryStepIsHeardAsItIsTaken) {
+  // step index: what it plays instead of the click (or before it: the style button's pop)
+  const std::map<int, std::string> ownSound = {
+      {0, "sounds/popup-come.mp3"},
+      {1, "sounds/hair-styling/speaking/shampoo.mp3"},
+      {2, "sounds/hair-styling/shower.mp3"},
+      {4, "sounds/hair-styling/speaking/comb-hairs.mp3"},
+      {5, "sounds/hair-styling/speaking/cutting-time.mp3"},
+      {6, "sounds/Oskeld/Gildermoor/shower.mp3"},
+      {7, "sounds/popup-come.mp3"},
+      {8, "sounds/completion.mp3"},
+      {9, "sounds/hair-styling/speaking/colouring-time.mp3"},
+  };
+  start();
+  const std::vector<std::string> heard = firstSoundsOfSteps(kSteps, kStepCount, [this](const Step& step) { playStep(step); });
+  for (size_t i = 0; i < heard.size(); ++i) {
+    const auto own = ownSound.find(int(i));
+    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
+  }
 }

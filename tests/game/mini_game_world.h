@@ -2,8 +2,9 @@
 // Holds: MiniGameWorld, a GameWorld that knows the running mini-game — nodes of its scene
 //        file by path (not the topmost of the whole screen: the exit dialog and the popup
 //        have names of their own), their centres and opacities, rubbing a target as the
-//        scenario runner's rub does, playing a table of steps with their chains, how often
-//        an effect was played, whether a timeline is playing a named animation; and
+//        scenario runner's rub does, playing a table of steps with their chains (and what
+//        the child hears first at each), how often an effect was played, whether a
+//        timeline is playing a named animation; and
 //        AnimationFit with expectAnimationsFit, the check that every animation a chain
 //        plays exists in its scene file and lasts as long as the chain waits for it.
 // Usage: class SpaTest : public MiniGameWorld {};  game_ = runningLayerAs<GamePlaySceneSpa>();
@@ -11,6 +12,7 @@
 #pragma once
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "game_fixture.h"
 #include "scenes/frame/mini_game_frame.h"
@@ -47,6 +49,26 @@ class MiniGameWorld : public GameWorld {
       play(steps[i]);
       advance(steps[i].chainSeconds + 0.1f);
     }
+  }
+
+  // Plays steps[0 .. count) as playChains does and gives, for each, what the child heard
+  // first: the first effect played from the step's first touch event to its last ("" when
+  // none). A step taken plays its click (or its own sound) as the finger goes down.
+  template <class Step, class Play>
+  std::vector<std::string> firstSoundsOfSteps(const Step* steps, int count, Play play) {
+    std::vector<std::string> heard;
+    playChains(steps, count, [&](const Step& step) {
+      const size_t before = audioCalls.size();
+      play(step);
+      heard.push_back(firstEffectSince(before));
+    });
+    return heard;
+  }
+  std::string firstEffectSince(size_t since) const {
+    for (size_t i = since; i < audioCalls.size(); ++i) {
+      if (audioCalls[i].kind == stage::AudioCall::Kind::PlayEffect) return audioCalls[i].path;
+    }
+    return "";
   }
 
   // Whether `timeline` is playing (once or looping) within the frames of `animation`.

@@ -5,6 +5,7 @@
 // files (the animations the chains play, the frames the steps hold, the palette images).
 // Depends on: mini_game_world.h, scenes/spa, menus/level_up.h, stage (headless, timelines,
 //        file utils).
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -535,5 +536,20 @@ TEST_F(SpaTest, ChosenEntriesLandOnTheFacePartsThatWearThemAndTheirImagesExist) 
     const std::string n = std::to_string(k);
     for (const std::string& image : {"lips/" + n + "/1.png", "lips/" + n + "/2.png", "earRings/" + n + ".png"})
       EXPECT_FALSE(files->fullPathForFilename(image).empty()) << image;
+  }
+}
+
+// Every step the child takes answers at once: the click as the tool is tapped or picked
+// up, or the step's own sound where it has one instead.
+TEST_F(SpaTest, EveryStepIsHeardAsItIsTaken) {
+  const std::map<int, std::string> ownSound = {};  // step index: what it plays instead of the click
+  start();
+  const std::vector<std::string> heard = firstSoundsOfSteps(kSteps, kStepCount, [this](const Step& step) {
+    playStep(step);
+    advance(step.settle);
+  });
+  for (size_t i = 0; i < heard.size(); ++i) {
+    const auto own = ownSound.find(int(i));
+    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
   }
 }

@@ -5,6 +5,7 @@
 // between the code and its scene files.
 // Depends on: mini_game_world.h, scenes/tickets, menus/level_up.h, stage (headless, sprites,
 //        file utils).
+#include <map>
 #include <functional>
 #include <optional>
 #include <ostream>
@@ -417,4 +418,20 @@ TEST_F(TicketsTest, TheGridIsOnTheScreenOnlyWhileTheChoiceIsOpen) {
   root->play("ticketGridGo", false);
   advance(1.1f);
   EXPECT_EQ(cellsOnScreen(), 0);
+}
+
+// Every step the child takes answers at once: the click as the tool is tapped or picked
+// up, or the step's own sound where it has one instead.
+TEST_F(TicketsTest, EveryStepIsHeardAsItIsTaken) {
+  // step index: what it plays instead of the click
+  const std::map<int, std::string> ownSound = {
+      {3, "sounds/tickets/choose-film.mp3"},
+      {9, "sounds/tickets/calculator-use.mp3"},
+  };
+  start();
+  const std::vector<std::string> heard = firstSoundsOfSteps(steps().data(), int(steps().size()), [this](const Step& step) { tapOn(step.node); });
+  for (size_t i = 0; i < heard.size(); ++i) {
+    const auto own = ownSound.find(int(i));
+    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
+  }
 }
