@@ -1,7 +1,9 @@
 // http_client_test.cpp: the HTTP client against a server this test starts on 127.0.0.1:
 // answers 200 and 404, a server that never answers, a refused connection, a large body,
-// addresses that are refused before any traffic, and shutting the client down with a
-// request in flight (its completion never arrives; the next client works).
+// addresses that are refused before any traffic, shutting the client down with a request
+// in flight (its completion never arrives; the next client works), and hostile answers —
+// cut off, trickling past the time-out, never ending, a small gzip body that decodes to a
+// huge one — which fail with an empty body, while an answer of exactly its limit passes.
 // Depends on: stage/http.h, support (LoopbackHttpServer, main loop).
 #include <gtest/gtest.h>
 
@@ -26,10 +28,29 @@ std::string largeBody() {
   return body;
 }
 
+constexpr size_t kLimit = 64 * 1024;
+
+Reply hostile(Reply::Mode mode, std::string body, std::string encoding = "") {
+  Reply reply{200, std::move(body), mode};
+  reply.encoding = std::move(encoding);
+  reply.pause = std::chrono::milliseconds(300);
+  return reply;
+}
+
 Reply answer(const std::string& path) {
+  using Mode = Reply::Mode;
   if (path == "/rules.txt") return {200, "a=on|b=on|c=3"};
   if (path == "/large") return {200, largeBody()};
-  if (path == "/hang") return {200, "", Reply::Mode::NeverAnswer};
+  if (path == "/hang") return {200, "", Mode::NeverAnswer};
+  if (path == "/exact") return {200, std::string(kLimit, 'e')};
+  if (path == "/one-over") return {200, std::string(kLimit + 1, 'o')};
+  if (path == "/gzip-small") return hostile(Mode::Answer, testsupport::gzipped("a=on|b=on|c=3"), "gzip");
+  // 64 KB on the wire, 64 MB decoded.
+  if (path == "/gzip-bomb") return hostile(Mode::Answer, testsupport::gzipped(std::string(64 << 20, 'a')), "gzip");
+  if (path == "/endless") return hostile(Mode::Endless, std::string(16 * 1024, 'x'));
+  if (path == "/cut") return {200, "a=on|b=on|c=3", Mode::CutBody, 4};
+  if (path == "/cut-chunked") return hostile(Mode::CutChunked, "a=on|b=on|c=3");
+  if (path == "/trickle") return hostile(Mode::Trickle, "a=on|b=on|c=3");
   return {404, "not here"};
 }
 
@@ -41,16 +62,19 @@ class HttpClientTest : public ::testing::Test {
   }
 
   // Sends a GET and runs frames until its completion arrives.
-  std::optional<HttpResponse> get(const std::string& url, double seconds = 10) {
+  std::optional<HttpResponse> get(const std::string& url, double seconds = 10,
+                                  size_t maxBytes = HttpRequest::kDefaultMaxBytes) {
     std::optional<HttpResponse> result;
-    send(url, [&](const HttpResponse& response) { result = response; });
+    send(url, [&](const HttpResponse& response) { result = response; }, maxBytes);
     testsupport::runFramesUntil([&] { return result.has_value(); }, seconds);
     return result;
   }
-  void send(const std::string& url, std::function<void(const HttpResponse&)> callback) {
+  void send(const std::string& url, std::function<void(const HttpResponse&)> callback,
+            size_t maxBytes = HttpRequest::kDefaultMaxBytes) {
     HttpRequest request;
     request.url = url;
     request.tag = "Get Response";
+    request.maxBytes = maxBytes;
     request.callback = std::move(callback);
     HttpClient::getInstance()->send(request);
   }
@@ -86,8 +110,8 @@ TEST_F(HttpClientTest, StatusOtherThan200IsACompletedTransfer) {
   EXPECT_EQ(response->getResponseText(), "not here");
 }
 
-TEST_F(HttpClientTest, LargeBodyArrivesWhole) {
-  auto response = get(server.url("/large"), 30);
+TEST_F(HttpClientTest, LargeBodyWithinItsLimitArrivesWhole) {
+  auto response = get(server.url("/large"), 30, 4 * 1024 * 1024);
   ASSERT_TRUE(response);
   EXPECT_EQ(response->getResponseCode(), 200);
   EXPECT_EQ(response->getResponseText(), largeBody());
@@ -144,4 +168,49 @@ TEST_F(HttpClientTest, ShutdownDropsCompletionsInFlightAndTheNextClientWorks) {
   ASSERT_TRUE(response);
   EXPECT_EQ(response->getResponseCode(), 200);
   EXPECT_EQ(stale, 0);
+}
+
+// Only a whole answer within its limit counts: the transfer of anything else fails, keeps
+// no body, and says why. The limit counts decoded bytes, so a small gzip body that
+// unpacks to 64 MB fails as soon as it passes the limit, as does a body that never ends.
+TEST_F(HttpClientTest, AnswersThatAreNotWholeOrPassTheirLimitFail) {
+  struct Case {
+    const char* path;
+    bool whole;
+    std::string body;  // whole: the body delivered
+    const char* why;   // not whole: part of the error text
+  };
+  const std::string limitText = "larger than " + std::to_string(kLimit) + " bytes";
+  const Case cases[] = {
+      {"/exact", true, std::string(kLimit, 'e'), ""},
+      {"/gzip-small", true, "a=on|b=on|c=3", ""},
+      {"/one-over", false, "", limitText.c_str()},
+      {"/gzip-bomb", false, "", limitText.c_str()},
+      {"/endless", false, "", limitText.c_str()},
+      {"/cut", false, "", ""},
+      {"/cut-chunked", false, "", ""},
+      {"/trickle", false, "", ""},  // 13 bytes at 0.3 s each, past the 1 s time-out
+  };
+  HttpClient::getInstance()->setTimeoutForRead(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto started = std::chrono::steady_clock::now();
+    auto response = get(server.url(c.path), 10, kLimit);
+    ASSERT_TRUE(response);
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    EXPECT_EQ(response->isSucceed(), c.whole);
+    EXPECT_EQ(response->getResponseCode(), 200);
+    EXPECT_EQ(response->getResponseText(), c.body);
+    if (!c.whole) {
+      EXPECT_NE(response->getErrorBuffer().find(c.why), std::string::npos) << response->getErrorBuffer();
+    }
+  }
+}
+
+TEST_F(HttpClientTest, EveryRequestIsBoundedByDefault) {
+  auto response = get(server.url("/large"), 30);  // 3 MB against the default 1 MB
+  ASSERT_TRUE(response);
+  EXPECT_FALSE(response->isSucceed());
+  EXPECT_TRUE(response->getResponseData().empty());
+  EXPECT_EQ(response->getErrorBuffer(), "larger than 1048576 bytes");
 }

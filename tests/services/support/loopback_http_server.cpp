@@ -1,5 +1,5 @@
 // loopback_http_server.cpp: the loopback HTTP server of the network tests.
-// Depends on: loopback_http_server.h, POSIX sockets and poll.
+// Depends on: loopback_http_server.h, POSIX sockets and poll, zlib.
 #include "loopback_http_server.h"
 
 #include <arpa/inet.h>
@@ -8,8 +8,11 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <zlib.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 namespace testsupport {
@@ -49,7 +52,29 @@ const char* reasonOf(int status) {
   }
 }
 
+std::string hexOf(size_t n) {
+  char digits[32];
+  std::snprintf(digits, sizeof digits, "%zx", n);
+  return digits;
+}
+
 }  // namespace
+
+std::string gzipped(const std::string& text) {
+  z_stream stream{};
+  if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY) != Z_OK)
+    throw std::runtime_error("deflateInit2");
+  std::string packed(deflateBound(&stream, uLong(text.size())), '\0');
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
+  stream.avail_in = uInt(text.size());
+  stream.next_out = reinterpret_cast<Bytef*>(packed.data());
+  stream.avail_out = uInt(packed.size());
+  int result = deflate(&stream, Z_FINISH);
+  packed.resize(stream.total_out);
+  deflateEnd(&stream);
+  if (result != Z_STREAM_END) throw std::runtime_error("deflate");
+  return packed;
+}
 
 LoopbackHttpServer::LoopbackHttpServer(Handler handler) : handler_(std::move(handler)) {
   listener_ = boundLoopbackSocket(port_);
@@ -115,6 +140,10 @@ void LoopbackHttpServer::acceptLoop() {
     int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (connection < 0) continue;
     std::lock_guard lock(threadsMutex_);
+    if (connections_.size() >= size_t(kMaxConnections)) {
+      ::close(connection);
+      continue;
+    }
     connections_.emplace_back([this, connection] { serve(connection); });
   }
 }
@@ -145,12 +174,67 @@ void LoopbackHttpServer::serve(int connection) {
     return (void)::close(connection);
   }
   std::string head = "HTTP/1.1 " + std::to_string(reply.status) + " " + reasonOf(reply.status) +
-                     "\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                     std::to_string(reply.body.size()) + "\r\nConnection: close\r\n\r\n";
-  size_t bodyBytes = reply.mode == Reply::Mode::CutBody ? std::min(reply.cutAfter, reply.body.size()) : reply.body.size();
-  if (sendAll(connection, head.data(), head.size())) sendAll(connection, reply.body.data(), bodyBytes);
+                     "\r\nContent-Type: application/octet-stream\r\n";
+  if (!reply.encoding.empty()) head += "Content-Encoding: " + reply.encoding + "\r\n";
+  if (reply.mode == Reply::Mode::CutChunked) {
+    head += "Transfer-Encoding: chunked\r\n";
+  } else if (reply.mode != Reply::Mode::Endless) {
+    head += "Content-Length: " + std::to_string(reply.body.size()) + "\r\n";
+  }
+  head += "Connection: close\r\n\r\n";
+  if (sendAll(connection, head.data(), head.size())) {
+    if (reply.mode == Reply::Mode::Answer || reply.mode == Reply::Mode::CutBody) {
+      size_t bodyBytes = reply.mode == Reply::Mode::CutBody ? std::min(reply.cutAfter, reply.body.size()) : reply.body.size();
+      sendAll(connection, reply.body.data(), bodyBytes);
+    } else {
+      sendHostile(connection, reply);
+    }
+  }
   ::shutdown(connection, SHUT_WR);
   ::close(connection);
+}
+
+// True when the server is stopping; waits up to `milliseconds` for it first.
+bool LoopbackHttpServer::stopped(int milliseconds) const {
+  pollfd watched{wakeRead_, POLLIN, 0};
+  return ::poll(&watched, 1, milliseconds) > 0;
+}
+
+// Sends a hostile body until it is done, the client has gone, the server stops, or the
+// answer has run for kHostileBytes or kHostileSeconds. A client that stops reading
+// blocks no send for longer than 0.1 s at a time.
+bool LoopbackHttpServer::sendHostile(int connection, const Reply& reply) {
+  timeval patience{0, 100 * 1000};
+  ::setsockopt(connection, SOL_SOCKET, SO_SNDTIMEO, &patience, sizeof patience);
+  auto deadline = std::chrono::steady_clock::now() + kHostileSeconds;
+  auto going = [&] { return std::chrono::steady_clock::now() < deadline && !stopped(0); };
+  auto push = [&](const char* data, size_t size) {
+    while (size > 0 && going()) {
+      ssize_t sent = ::send(connection, data, size, MSG_NOSIGNAL);
+      if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+      if (sent <= 0) return false;
+      data += sent;
+      size -= size_t(sent);
+    }
+    return size == 0;
+  };
+  switch (reply.mode) {
+    case Reply::Mode::Trickle:
+      for (char byte : reply.body) {
+        if (!push(&byte, 1) || stopped(int(reply.pause.count()))) return false;
+      }
+      return true;
+    case Reply::Mode::CutChunked: {
+      std::string chunk = hexOf(reply.body.size()) + "\r\n" + reply.body + "\r\n";
+      return push(chunk.data(), chunk.size());
+    }
+    case Reply::Mode::Endless:
+      for (size_t sent = 0; !reply.body.empty() && sent < kHostileBytes; sent += reply.body.size()) {
+        if (!push(reply.body.data(), reply.body.size())) return false;
+      }
+      return true;
+    default: return false;
+  }
 }
 
 }  // namespace testsupport

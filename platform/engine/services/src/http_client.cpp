@@ -1,8 +1,9 @@
 // http_client.cpp: the shared HTTP client.
-// Holds: HttpClient — each GET becomes a job on the client's curl worker; its completion
-//        is queued for the main thread in the client's own scheduler group, so shutting
-//        the client down drops every completion not yet delivered. A fresh client (new
-//        group) is made on the next getInstance.
+// Holds: HttpClient — each GET becomes a job on the client's curl worker; its body goes
+//        through a BoundedBody (decoded bytes, as libcurl hands them over), and its
+//        completion is queued for the main thread in the client's own scheduler group, so
+//        shutting the client down drops every completion not yet delivered. A fresh client
+//        (new group) is made on the next getInstance.
 // Depends on: stage/http.h, curl_worker.h, the core director and scheduler, the core log.
 #include "stage/http.h"
 
@@ -18,10 +19,23 @@ namespace {
 HttpClient* sharedClient = nullptr;
 unsigned clientGeneration = 0;
 
-size_t appendBody(char* data, size_t size, size_t count, void* response) {
-  auto& body = static_cast<HttpResponse*>(response)->body;
-  body.insert(body.end(), data, data + size * count);
-  return size * count;
+// Worker thread. Returning less than was given aborts the transfer: a body past its
+// limit is never kept whole.
+size_t appendBody(char* data, size_t size, size_t count, void* body) {
+  return static_cast<BoundedBody*>(body)->take(data, size * count) ? size * count : 0;
+}
+
+// Worker thread: the response as the transfer ended. Only a completed transfer keeps its
+// body; libcurl itself fails one shorter than its stated length or without its last chunk.
+void settle(HttpResponse& response, BoundedBody& body, CURLcode result, CURL* handle, const char* errorText) {
+  curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response.code);
+  response.succeeded = result == CURLE_OK;
+  if (body.overflowed()) {
+    response.error = "larger than " + std::to_string(body.limit()) + " bytes";
+  } else if (!response.succeeded) {
+    response.error = *errorText ? errorText : curl_easy_strerror(result);
+  }
+  if (response.succeeded) response.body = std::move(body.bytes());
 }
 
 // Where one client's completions go. Copied into every job, so a worker that outlives
@@ -96,14 +110,13 @@ void HttpClient::send(const HttpRequest& request) {
     state_->deliver(request.callback, response);
     return;
   }
+  auto body = std::make_shared<BoundedBody>(request.maxBytes ? request.maxBytes : HttpRequest::kDefaultMaxBytes);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, appendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, response.get());
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, body.get());
   job->cancelled = state_->deliver.closed;
-  job->onDone = [deliver = state_->deliver, callback = request.callback, response](CURLcode result, CURL* handle,
-                                                                                  const char* errorText) {
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &response->code);
-    response->succeeded = result == CURLE_OK;
-    if (!response->succeeded) response->error = *errorText ? errorText : curl_easy_strerror(result);
+  job->onDone = [deliver = state_->deliver, callback = request.callback, response, body](
+                    CURLcode result, CURL* handle, const char* errorText) {
+    settle(*response, *body, result, handle, errorText);
     deliver(callback, response);
   };
   state_->worker.submit(std::move(job));

@@ -2,8 +2,11 @@
 // Holds: HttpRequest / HttpResponse and HttpClient — transfers run on a worker thread;
 //        completions are delivered on the main thread during a tick. Shutting the shared
 //        client down drops every pending completion; getInstance afterwards gives a fresh one.
+//        BoundedBody, the reader every answer's body goes through: at most a request's
+//        maxBytes of decoded bytes are kept, and an answer that brings more fails.
 // Depends on: libcurl (in the .cpp only), the core scheduler (main-thread delivery).
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,9 +19,14 @@ class HttpResponse;
 class HttpRequest {
  public:
   enum class Type { Get };
+  // Every request is bounded; this is the bound of a request that names none.
+  static constexpr size_t kDefaultMaxBytes = 1024 * 1024;
   std::string url;
   std::string tag;
   Type type = Type::Get;
+  // The most bytes the body may have once decoded (after gzip or deflate): the transfer is
+  // cut off as soon as more arrive and fails with "larger than N bytes".
+  size_t maxBytes = kDefaultMaxBytes;
   // Called on the main thread; `response` is never null.
   std::function<void(const HttpResponse& response)> callback;
 };
@@ -33,9 +41,38 @@ class HttpResponse {
   const std::string& getErrorBuffer() const { return error; }
 
   std::string tag, url, error;
-  bool succeeded = false;  // transfer completed (any status code)
-  long code = 0;           // HTTP status, 0 when no answer
+  // The transfer completed (any status code): the whole body arrived (as long as a stated
+  // Content-Length, or up to the last chunk), within the time-out and maxBytes. A failed
+  // transfer has an empty body; its code is the status seen, if any.
+  bool succeeded = false;
+  long code = 0;  // HTTP status, 0 when no answer
   std::vector<char> body;
+};
+
+// The body of an answer as it arrives, in pieces. It keeps at most `limit` bytes: the piece
+// that would pass the limit is refused, what came before is dropped and the body stays
+// empty, so an answer never holds more than its limit in memory.
+class BoundedBody {
+ public:
+  explicit BoundedBody(size_t limit) : limit_(limit) {}
+  // False once the body has passed its limit (this piece and every later one are refused).
+  bool take(const char* data, size_t size) {
+    if (overflowed_ || size > limit_ - bytes_.size()) {
+      overflowed_ = true;
+      std::vector<char>().swap(bytes_);
+      return false;
+    }
+    bytes_.insert(bytes_.end(), data, data + size);
+    return true;
+  }
+  bool overflowed() const { return overflowed_; }
+  size_t limit() const { return limit_; }
+  std::vector<char>& bytes() { return bytes_; }
+
+ private:
+  size_t limit_;
+  bool overflowed_ = false;
+  std::vector<char> bytes_;
 };
 
 class HttpClient {
@@ -48,6 +85,7 @@ class HttpClient {
   void setTimeoutForRead(int seconds);
   // Queues the request. Addresses other than http:// and https:// (and empty ones)
   // fail at once: the completion arrives on the next tick with code 0 and no traffic.
+  // A maxBytes of 0 takes kDefaultMaxBytes.
   void send(const HttpRequest& request);
 
  private:
