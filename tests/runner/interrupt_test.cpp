@@ -1,12 +1,14 @@
 // interrupt_test.cpp: SIGINT and SIGTERM end a scenario run early, with 128 + the signal,
 // and leave no temporary folder behind — whether the run stops between frames (the real
-// host running a long scenario) or is stuck and the watcher has to end it.
+// host running a long scenario) or is stuck and the watcher has to end it. Playing with a
+// FIFO in place of the store file neither hangs nor keeps a signal from ending the game.
 // Depends on: runner/interrupt.h, the kestrawin host binary (KESTRAWIN_HOST), POSIX.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "runner/interrupt.h"
 
@@ -67,6 +70,32 @@ Ending signalAndReap(pid_t pid, int signal) {
 
 const char* signalName(int signal) { return signal == SIGINT ? "SIGINT" : "SIGTERM"; }
 
+// Starts `args` with its standard error in `errPath` and TMPDIR set to `tmpdir` (when not
+// empty); 0 when it could not start.
+pid_t spawn(std::vector<std::string> args, const std::string& errPath, const std::string& tmpdir = "") {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::string tmpSetting = "TMPDIR=" + tmpdir;
+  std::vector<char*> env;
+  if (!tmpdir.empty()) env.push_back(tmpSetting.data());
+  for (char** e = environ; *e; ++e)
+    if (tmpdir.empty() || std::string(*e).rfind("TMPDIR=", 0) != 0) env.push_back(*e);
+  env.push_back(nullptr);
+  pid_t pid = 0;
+  int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data());
+  posix_spawn_file_actions_destroy(&actions);
+  return failed ? 0 : pid;
+}
+
+std::string fileText(const fs::path& path) {
+  std::ifstream in(path);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 }  // namespace
 
 #ifdef KESTRAWIN_HOST
@@ -78,24 +107,11 @@ TEST(ScenarioInterrupt, SignalEndsTheHostsRunAndRemovesItsTemporaryFolder) {
     fs::create_directories(tmp);
     fs::path script = dir / "long.scn";
     std::ofstream(script) << "frames 1\nwait 3600\n";
-    std::string tmpdir = "TMPDIR=" + tmp.string();
     std::string log = (dir / "err.txt").string();
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<std::string> args = {KESTRAWIN_HOST, "--script", script.string(), "--assets", KESTRAWIN_ASSETS_DIR,
-                                     "--shots", dir.string()};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<char*> env = {tmpdir.data()};
-    for (char** e = environ; *e; ++e)
-      if (std::string(*e).rfind("TMPDIR=", 0) != 0) env.push_back(*e);
-    env.push_back(nullptr);
-    pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), env.data()), 0);
-    posix_spawn_file_actions_destroy(&actions);
+    pid_t pid = spawn({KESTRAWIN_HOST, "--script", script.string(), "--assets", KESTRAWIN_ASSETS_DIR, "--shots",
+                       dir.string()},
+                      log, tmp.string());
+    ASSERT_NE(pid, 0);
 
     // The run's data folder appears once the scenario has started.
     bool started = waitFor([&] { return hasEntries(tmp); }, std::chrono::seconds(60));
@@ -107,11 +123,54 @@ TEST(ScenarioInterrupt, SignalEndsTheHostsRunAndRemovesItsTemporaryFolder) {
     ASSERT_TRUE(WIFEXITED(e.status)) << "went on after the signal, or was killed by it instead of stopping";
     EXPECT_EQ(WEXITSTATUS(e.status), 128 + signal);
     EXPECT_TRUE(fs::is_empty(tmp)) << "the temporary folder was left behind";
-    std::ifstream in(log);
-    std::string err((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string err = fileText(log);
     EXPECT_NE(err.find(std::string(": interrupted by ") + signalName(signal)), std::string::npos) << err;
     fs::remove_all(dir);
   }
+}
+
+// Opening a FIFO waits for a writer: the store leaves one in its place alone, so a short
+// play ends by itself, and a long one ends on SIGTERM (which a run stuck before its first
+// frame never noticed).
+TEST(PlayInterrupt, AFifoInPlaceOfTheStoreNeitherHangsThePlayNorKeepsASignalFromEndingIt) {
+  fs::path dir = scratch("fifo");
+  fs::path data = dir / "data";
+  fs::create_directories(data);
+  ASSERT_EQ(mkfifo((data / "UserDefault.sqlite").c_str(), 0644), 0);
+  std::string log = (dir / "err.txt").string();
+  std::vector<std::string> play = {KESTRAWIN_HOST, "--headless", "--assets", KESTRAWIN_ASSETS_DIR, "--data",
+                                   data.string() + "/"};
+
+  auto shortPlay = play;
+  shortPlay.insert(shortPlay.end(), {"--frames", "60"});
+  pid_t pid = spawn(shortPlay, log);
+  ASSERT_NE(pid, 0);
+  int status = -1;
+  bool ended = waitFor([&] { return waitpid(pid, &status, WNOHANG) == pid; }, kGiveUp * 3);
+  if (!ended) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
+  ASSERT_TRUE(ended) << "60 frames did not end within 30 s";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_NE(fileText(log).find("not a regular file"), std::string::npos) << fileText(log);
+
+  auto longPlay = play;
+  longPlay.insert(longPlay.end(), {"--seconds", "600"});
+  pid = spawn(longPlay, log);
+  ASSERT_NE(pid, 0);
+  bool playing = waitFor([&] { return fileText(log).find("not a regular file") != std::string::npos; },
+                         std::chrono::seconds(30));
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Ending e = signalAndReap(pid, SIGTERM);
+  ASSERT_TRUE(playing) << fileText(log);
+  std::printf("SIGTERM ended the play in %.3f s\n", e.seconds);
+  EXPECT_LT(e.seconds, 5.0);
+  bool byTheSignal = (WIFEXITED(e.status) && WEXITSTATUS(e.status) == 0) ||
+                     (WIFSIGNALED(e.status) && WTERMSIG(e.status) == SIGTERM);
+  EXPECT_TRUE(byTheSignal) << "status " << e.status;
+  EXPECT_TRUE(fs::exists(data / "UserDefault.sqlite")) << "the FIFO is left as it was";
+  fs::remove_all(dir);
 }
 #endif
 

@@ -2,14 +2,19 @@
 // damaged files set aside (the newest three kept) and replaced by a fresh store; a full
 // disk, a read-only file and a read-only folder, where the game plays on from memory,
 // logs once, keeps the file as it was and writes to it once it can; no litter of
-// set-aside files on a full disk; a folder that appears later.
+// set-aside files on a full disk; a folder that appears later; a FIFO, socket, device or
+// folder at the store's path (or its log's), left alone while the game plays on from
+// memory; values too long to keep, never stored and removed from a file that has them.
 // The disk cases run in a child process: a small disk of its own (skipped where no tmpfs
 // can be mounted), and without root's right to write past file modes.
 // Depends on: stage/user_default.h, SQLite, support (TempDir, LogCapture, store fixture,
 //        child processes).
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -275,4 +280,133 @@ TEST_F(UserDefaultTest, AFullDiskGetsNoSetAsideFiles) {
     }
     EXPECT_TRUE(setAsideFiles(dir).empty());
   });
+}
+
+// --- what is not a store file --------------------------------------------------------------
+
+namespace {
+
+struct NotAFile {
+  const char* name;
+  const char* suffix;  // of the name that is not a regular file: "" (the store) or "-wal"
+  std::function<void(const testsupport::TempDir& dir, const std::string& path)> make;
+};
+
+void PrintTo(const NotAFile& c, std::ostream* out) { *out << c.name; }
+
+class UserDefaultNotAFileTest : public UserDefaultTest, public ::testing::WithParamInterface<NotAFile> {};
+
+void bindSocket(const std::string& path) {
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path.c_str());
+  ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);  // the socket's name stays in the folder
+}
+
+// The type bits of what is at `path` (not following a link).
+mode_t kindAt(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
+}
+
+}  // namespace
+
+// Opening a FIFO waits for a writer that never comes: before the first frame, and with
+// no frame to notice a signal. Whatever is there is left as it is, one line says so, and
+// the run keeps its settings in memory. The child gives up after 20 s (a hang fails).
+TEST_P(UserDefaultNotAFileTest, IsLeftAloneWhileTheGamePlaysOnFromMemory) {
+  const NotAFile& c = GetParam();
+  EXPECT_CHILD_PASSES([&] {
+    alarm(20);
+    GetParam().make(dir, dbPath);
+    std::string odd = dbPath + c.suffix;
+    mode_t kind = kindAt(odd);
+    testsupport::LogCapture log;
+
+    UserDefault* store = open();
+    EXPECT_FALSE(store->hasKey("touchState"));
+    store->setBoolForKey("touchState", true);
+    store->setIntegerForKey("HandPointerPosition", 3);
+    UserDefault::flushInstance();
+    EXPECT_TRUE(store->getBoolForKey("touchState", false));
+    EXPECT_EQ(store->getIntegerForKey("HandPointerPosition", 0), 3);
+    UserDefault::destroyInstance();
+
+    EXPECT_EQ(log.matching("not a regular file").size(), 1u);
+    EXPECT_EQ(log.matching("kept in memory").size(), 1u);
+    EXPECT_EQ(kindAt(odd), kind) << "left as it was";
+    EXPECT_TRUE(setAsideFiles(dir).empty());
+    if (::testing::Test::HasFailure())
+      for (const std::string& line : log.messages()) std::printf("logged: %s\n", line.c_str());
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, UserDefaultNotAFileTest,
+    ::testing::Values(
+        NotAFile{"Fifo", "", [](const testsupport::TempDir&, const std::string& p) { ASSERT_EQ(mkfifo(p.c_str(), 0644), 0); }},
+        NotAFile{"SymbolicLinkToAFifo", "",
+                 [](const testsupport::TempDir& d, const std::string& p) {
+                   ASSERT_EQ(mkfifo(d.file("pipe").c_str(), 0644), 0);
+                   ASSERT_EQ(symlink(d.file("pipe").c_str(), p.c_str()), 0);
+                 }},
+        NotAFile{"Socket", "", [](const testsupport::TempDir&, const std::string& p) { bindSocket(p); }},
+        NotAFile{"SymbolicLinkToADevice", "",
+                 [](const testsupport::TempDir&, const std::string& p) { ASSERT_EQ(symlink("/dev/zero", p.c_str()), 0); }},
+        NotAFile{"Folder", "", [](const testsupport::TempDir&, const std::string& p) { std::filesystem::create_directory(p); }},
+        NotAFile{"LogIsAFifo", "-wal",
+                 [](const testsupport::TempDir&, const std::string& p) {
+                   makeStoreFile(p, "PRAGMA journal_mode=WAL;" + kStoreTable + kPreviousRun);
+                   ASSERT_EQ(mkfifo((p + "-wal").c_str(), 0644), 0);
+                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- values too long to keep -----------------------------------------------------------------
+
+// A value longer than the store keeps (a 2 MB rules text or blob an older game stored)
+// reads as absent at once, is removed from the file, and the file gives its space back.
+TEST_F(UserDefaultTest, AValueTooLongToKeepReadsAsAbsentAndTheFileShrinks) {
+  const int kBytes = 2 * 1024 * 1024;
+  const std::string n = std::to_string(kBytes);
+  for (std::string value : {"replace(hex(zeroblob(" + n + ")), '00', 'x')", "randomblob(" + n + ")"}) {
+    SCOPED_TRACE(value);
+    std::filesystem::remove(dbPath);
+    makeStoreFile(dbPath, kStoreTable + kPreviousRun + "INSERT INTO kv VALUES('rulesMetaResponce', " + value + ");");
+    ASSERT_GT(std::filesystem::file_size(dbPath), uintmax_t(kBytes));
+    testsupport::LogCapture log;
+
+    UserDefault* store = open();
+    EXPECT_FALSE(store->hasKey("rulesMetaResponce"));
+    EXPECT_EQ(store->getStringForKey("rulesMetaResponce", "NULL"), "NULL");
+    EXPECT_EQ(store->getIntegerForKey("adData", 0), 3) << "the other values are read";
+    EXPECT_EQ(log.matching("\"rulesMetaResponce\" holds " + n + " bytes").size(), 1u);
+    UserDefault::destroyInstance();
+
+    EXPECT_LT(std::filesystem::file_size(dbPath), uintmax_t(64 * 1024));
+    store = open();
+    EXPECT_FALSE(store->hasKey("rulesMetaResponce"));
+    EXPECT_TRUE(store->getBoolForKey("soundState", false));
+    EXPECT_EQ(log.matching("holds").size(), 1u) << "gone from the file";
+    UserDefault::destroyInstance();
+  }
+}
+
+TEST_F(UserDefaultTest, ATextLongerThanAValueMayBeIsNeverStored) {
+  testsupport::LogCapture log;
+  UserDefault* store = open();
+  const std::string longest(UserDefault::kMaxValueBytes, 'k');
+  store->setStringForKey("rulesExitMetaResponce", longest);
+  store->setStringForKey("rulesMetaResponce", "a=on");
+  store->setStringForKey("rulesMetaResponce", longest + "!");
+
+  EXPECT_EQ(store->getStringForKey("rulesExitMetaResponce", ""), longest);
+  EXPECT_FALSE(store->hasKey("rulesMetaResponce")) << "the older value is not kept either";
+  EXPECT_EQ(log.matching("\"rulesMetaResponce\" not stored").size(), 1u);
+  UserDefault::destroyInstance();
+  store = open();
+  EXPECT_EQ(store->getStringForKey("rulesExitMetaResponce", ""), longest);
+  EXPECT_EQ(store->getStringForKey("rulesMetaResponce", "NULL"), "NULL");
 }

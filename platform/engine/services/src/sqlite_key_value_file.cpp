@@ -1,9 +1,10 @@
 // sqlite_key_value_file.cpp: the SQLite file behind the key-value store.
 // Depends on: sqlite_key_value_file.h, set_aside.h, SQLite, <filesystem>, unistd (access),
-//        the core log.
+//        sys/stat, the core log.
 #include "sqlite_key_value_file.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -22,6 +23,11 @@ constexpr const char* kTable = "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, v
 constexpr const char* kUpsert = "INSERT OR REPLACE INTO kv(key, value) VALUES(?1, ?2)";
 constexpr const char* kRemove = "DELETE FROM kv WHERE key = ?1";
 constexpr int kBusyMilliseconds = 1000;  // another program holding the file, briefly
+// A write that leaves at least this many pages free, and more than half of the file, is
+// followed by a compaction, so the space of a removed large value goes back to the disk.
+constexpr long long kCompactFreePages = 64;
+// The names SQLite opens beside the store file.
+constexpr const char* kFileAndCompanions[] = {"", "-wal", "-shm", "-journal"};
 
 bool isDamage(int code) {
   int primary = code & 0xff;
@@ -83,6 +89,32 @@ bool exists(const std::string& path) {
   return std::filesystem::exists(path, error);
 }
 
+const char* kindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISDIR(mode)) return "a folder";
+  return "not a file";
+}
+
+// Why the store file or one of its companions may not be opened: "" when each is a
+// regular file or missing. Symbolic links are followed, so a link to a FIFO counts as
+// one. Opening a FIFO would wait for a writer that never comes.
+std::string notRegular(const std::string& path) {
+  for (const char* companion : kFileAndCompanions) {
+    std::string name = path + companion;
+    struct stat info {};
+    if (::stat(name.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+      struct stat link {};
+      bool linked = ::lstat(name.c_str(), &link) == 0 && S_ISLNK(link.st_mode);
+      return name + " is " + (linked ? "a symbolic link to " : "") + kindOf(info.st_mode) +
+             ", not a regular file; it is left alone";
+    }
+  }
+  return "";
+}
+
 bool hasLog(const std::string& path) {
   std::error_code error;
   auto size = std::filesystem::file_size(path + "-wal", error);
@@ -132,6 +164,12 @@ SqliteKeyValueFile::Opened SqliteKeyValueFile::open(Values* values) {
 // through a read-only connection: the values are there for the run, and no log or index
 // is left beside the file with its refusing permissions.
 SqliteKeyValueFile::Check SqliteKeyValueFile::openChecked(Values* values) {
+  oversized_.clear();
+  if (std::string why = notRegular(path_); !why.empty()) {
+    lastError_ = why;
+    lastErrorCode_ = SQLITE_CANTOPEN;
+    return Check::Unavailable;
+  }
   bool refusing = exists(path_) && !(writable(path_) && writable(folderOf(path_)));
   Check check = Check::Unavailable;
   if (refusing) {
@@ -210,15 +248,29 @@ SqliteKeyValueFile::Check SqliteKeyValueFile::checkSchema() {
   return Check::Damaged;
 }
 
+// A text or blob longer than kMaxValueBytes is left out (and remembered, so a write can
+// remove it): it reads as absent, and the run never holds a copy of it.
 SqliteKeyValueFile::Check SqliteKeyValueFile::readValues(Values* values) {
   sqlite3_stmt* all = nullptr;
   int code = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &all, nullptr);
   if (code != SQLITE_OK) return failed(code);
   values->clear();
-  while ((code = sqlite3_step(all)) == SQLITE_ROW) (*values)[text(all, 0)] = columnValue(all, 1);
+  while ((code = sqlite3_step(all)) == SQLITE_ROW) {
+    int type = sqlite3_column_type(all, 1);
+    size_t bytes = type == SQLITE_TEXT || type == SQLITE_BLOB ? size_t(sqlite3_column_bytes(all, 1)) : 0;
+    if (bytes <= kMaxValueBytes) {
+      (*values)[text(all, 0)] = columnValue(all, 1);
+      continue;
+    }
+    oversized_.push_back(text(all, 0));
+    STAGE_WARN("key-value store %s: \"%s\" holds %zu bytes, more than the %zu a value may have; it reads as absent "
+               "and is removed from the file",
+               path_.c_str(), oversized_.back().c_str(), bytes, kMaxValueBytes);
+  }
   sqlite3_finalize(all);
   if (code != SQLITE_DONE) {
     values->clear();
+    oversized_.clear();
     return failed(code);
   }
   return Check::Sound;
@@ -282,6 +334,25 @@ bool SqliteKeyValueFile::setAsideDamaged() {
 
 int SqliteKeyValueFile::exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
 
+// The number a pragma answers with, or -1.
+int SqliteKeyValueFile::pragmaNumber(const char* sql) {
+  sqlite3_stmt* pragma = nullptr;
+  int number = -1;
+  if (sqlite3_prepare_v2(db_, sql, -1, &pragma, nullptr) == SQLITE_OK && sqlite3_step(pragma) == SQLITE_ROW)
+    number = sqlite3_column_int(pragma, 0);
+  sqlite3_finalize(pragma);
+  return number;
+}
+
+// Rebuilds the file from its live values when most of it is free pages (what a removed
+// large value leaves), and copies the result into the file at once, so it shrinks now.
+// A compaction that fails (no room for its copy) leaves the file as it was.
+void SqliteKeyValueFile::compactIfMostlyFree() {
+  long long free = pragmaNumber("PRAGMA freelist_count");
+  if (free < kCompactFreePages || free * 2 <= pragmaNumber("PRAGMA page_count")) return;
+  if (exec("VACUUM") == SQLITE_OK) sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+}
+
 int SqliteKeyValueFile::change(const std::string& key, const std::optional<StoredValue>& value) {
   sqlite3_stmt* statement = value ? upsert_ : remove_;
   sqlite3_bind_text(statement, 1, key.data(), int(key.size()), SQLITE_STATIC);
@@ -302,6 +373,7 @@ SqliteKeyValueFile::Written SqliteKeyValueFile::write(const Changes& changes) {
   if (code == SQLITE_OK) code = exec("COMMIT");
   if (code == SQLITE_OK) {
     empty_ = false;
+    compactIfMostlyFree();
     return Written::Done;
   }
   bool damaged = failed(code) == Check::Damaged;

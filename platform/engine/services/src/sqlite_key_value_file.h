@@ -3,7 +3,8 @@
 //        exact schema, and that it does not open read-only while it and its folder are
 //        writable), reads every value, sets a damaged file aside (set_aside.h) and starts
 //        a fresh one in its place; writes a batch of changes as one transaction (the
-//        first write also sets up the log and, in a new file, the table); checkpoints. The file is kept in write-ahead-log mode with synchronous=NORMAL:
+//        first write also sets up the log and, in a new file, the table; a write that
+//        leaves most of the file free compacts it); checkpoints. The file is kept in write-ahead-log mode with synchronous=NORMAL:
 //        a commit is in the file system when it returns, so it survives the game being
 //        killed, and it reaches the device itself at the next checkpoint. Where the folder
 //        takes no new files the file keeps its rollback journal and a full sync.
@@ -11,6 +12,7 @@
 // Depends on: SQLite, stored_value.h, set_aside.h, the core log.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "stored_value.h"
 
@@ -49,6 +51,9 @@ class SqliteKeyValueFile {
   const std::string& path() const { return path_; }
   // Why the last open or write failed, or what was wrong with the file.
   const std::string& lastError() const { return lastError_; }
+  // The keys whose values the last open left out as longer than kMaxValueBytes; they are
+  // still in the file until a write removes them.
+  const std::vector<std::string>& oversizedKeys() const { return oversized_; }
 
  private:
   enum class Check { Sound, Empty, Damaged, Unavailable };
@@ -64,6 +69,8 @@ class SqliteKeyValueFile {
   Check failed(int code);
   bool setAsideDamaged();
   int exec(const char* sql);
+  int pragmaNumber(const char* sql);
+  void compactIfMostlyFree();
   int change(const std::string& key, const std::optional<StoredValue>& value);
 
   std::string path_;
@@ -75,6 +82,7 @@ class SqliteKeyValueFile {
   bool empty_ = false;          // no table yet: the first write makes it
   std::string lastError_;
   int lastErrorCode_ = 0;
+  std::vector<std::string> oversized_;
 };
 
 }  // namespace stage::detail

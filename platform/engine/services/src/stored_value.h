@@ -1,9 +1,11 @@
 // stored_value.h: a value as the key-value store keeps it, and its reading as each type.
 // Holds: StoredValue (nothing, integer, real or text), Values (a whole store, by key),
-//        Changes (keys with their new value, or none for a deleted key) and the
-//        conversions used when a key is read as another type than it was written as.
+//        Changes (keys with their new value, or none for a deleted key), kMaxValueBytes
+//        (the longest text a value may be) and the conversions used when a key is read as
+//        another type than it was written as.
 // Depends on: the standard library only.
 #pragma once
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <string>
@@ -17,6 +19,15 @@ using StoredValue = std::variant<std::monostate, long long, double, std::string>
 using Values = std::map<std::string, StoredValue, std::less<>>;
 // What changed since the last write to the file: a value, or nullopt for a deleted key.
 using Changes = std::map<std::string, std::optional<StoredValue>, std::less<>>;
+
+// The longest text (or blob) a stored value may be: the same as UserDefault::kMaxValueBytes.
+inline constexpr size_t kMaxValueBytes = 64 * 1024;
+
+// True for a text longer than kMaxValueBytes.
+inline bool isOversized(const StoredValue& value) {
+  auto* text = std::get_if<std::string>(&value);
+  return text && text->size() > kMaxValueBytes;
+}
 
 // Each returns nullopt when the value cannot be read as the asked type; the caller then
 // hands back its default.

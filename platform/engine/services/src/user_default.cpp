@@ -15,6 +15,7 @@ namespace stage {
 
 static_assert(detail::WriteBehindStore::kGatherDelay < UserDefault::kDurableWithin / 2,
               "a burst is gathered well within the promised delay");
+static_assert(detail::kMaxValueBytes == UserDefault::kMaxValueBytes, "one bound for the values");
 
 struct UserDefault::File {
   explicit File(const std::string& path) : store(path) {}

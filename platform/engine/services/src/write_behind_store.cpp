@@ -15,6 +15,9 @@ WriteBehindStore::WriteBehindStore(std::string path) : file_(std::move(path)) {
     STAGE_ERROR("key-value store %s cannot be written (%s); settings are kept in memory and written when it takes them",
                 file_.path().c_str(), file_.lastError().c_str());
   }
+  // Values too long to keep were left out of memory; the worker removes them from the file.
+  for (const std::string& key : file_.oversizedKeys()) pending_.emplace(key, std::nullopt);
+  if (!pending_.empty()) firstPendingAt_ = Clock::now();
   worker_ = std::thread([this] { work(); });
 }
 
@@ -39,7 +42,14 @@ bool WriteBehindStore::contains(std::string_view key) const {
   return values_.find(key) != values_.end();
 }
 
-void WriteBehindStore::set(std::string_view key, StoredValue value) { changed(key, std::move(value)); }
+void WriteBehindStore::set(std::string_view key, StoredValue value) {
+  if (isOversized(value)) {
+    STAGE_WARN("key-value store %s: \"%.*s\" not stored, %zu bytes are more than the %zu a value may have; it reads as absent",
+               file_.path().c_str(), int(key.size()), key.data(), std::get<std::string>(value).size(), kMaxValueBytes);
+    return changed(key, std::nullopt);
+  }
+  changed(key, std::move(value));
+}
 
 void WriteBehindStore::erase(std::string_view key) { changed(key, std::nullopt); }
 

@@ -8,7 +8,9 @@
 //        A file that refuses a write is logged once and tried again when the next change
 //        comes (at most once per kRetryPause), the batch kept meanwhile; a file found
 //        damaged is set aside and the whole store written to a fresh one. flush() writes
-//        everything set so far and checkpoints it into the file.
+//        everything set so far and checkpoints it into the file. A text longer than
+//        kMaxValueBytes is not kept: setting one removes the key, and one found in the
+//        file at open is removed from it by the worker.
 // Depends on: sqlite_key_value_file.h, stored_value.h, <thread>, the core log.
 #pragma once
 #include <chrono>

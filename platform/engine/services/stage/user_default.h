@@ -8,6 +8,12 @@
 //        logged once and tried again on later writes while the game plays on from memory.
 //        A damaged file is set aside as "<file>.corrupt-<n>" (the newest three are kept)
 //        and replaced by an empty store (one log line); the game goes on with the defaults.
+//        A text value is at most kMaxValueBytes long: a longer one is never stored (the set
+//        removes the key and logs one line), and one found in the file at open reads as
+//        absent, is removed from the file and its space given back (one log line).
+//        Anything at the file's path that is not a regular file (a FIFO, a socket, a
+//        device, a symlink to one) is left alone: one log line, and the run plays on from
+//        memory as with a read-only folder.
 //        An optional write observer is told the key after each set.
 // Reading a key as another type than it was written as:
 //   bool   from a number: non-zero is true; from text: "true"/"1" and "false"/"0".
@@ -20,6 +26,7 @@
 // Depends on: SQLite and a worker thread (in the .cpp only).
 #pragma once
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -31,6 +38,9 @@ class UserDefault {
   // A value set is written to the file at most this long after the set, while the file
   // takes writes.
   static constexpr std::chrono::milliseconds kDurableWithin{100};
+  // The longest text a value may be, in bytes. The game's longest values are the cached
+  // promotion rules, bounded at 16 KB where they are fetched.
+  static constexpr size_t kMaxValueBytes = 64 * 1024;
 
   // The shared store, opened on first use at FileUtils' writable path + "UserDefault.sqlite".
   static UserDefault* getInstance();
