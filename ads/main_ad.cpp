@@ -146,7 +146,7 @@ bool mainAd::buildNodes() {
 void mainAd::onHttpRequestCompleted(const stage::HttpResponse* response) {
   ++startRulesAnswers_;
   startRulesText_ = settings::rulesMetaResponce.get();
-  if (!response || response->getResponseCode() != 200 || startRulesText_.empty() || startRulesText_ == "NULL") {
+  if (!isRulesAnswer(response) || startRulesText_.empty() || startRulesText_ == "NULL") {
     if (newImg_) newImg_->setOpacity(0);
     showPanelIdle();
     return;
@@ -201,7 +201,7 @@ void mainAd::playAfterRules() {
 }
 
 void mainAd::onHttpRequestCompleted2(const stage::HttpResponse* response) {
-  if (!response || response->getResponseCode() != 200 || !exitImageReady_) {
+  if (!isRulesAnswer(response) || !exitImageReady_) {
     loadDefault2();
     return;
   }

@@ -15,12 +15,11 @@
 #include "stage/host.h"
 #include "stage/http.h"
 #include "stage/image.h"
+#include "stage/user_default.h"
 
 namespace {
 
 Promotion* sharedPromotion = nullptr;
-
-bool answered(const stage::HttpResponse* response) { return response && response->getResponseCode() == 200; }
 
 // Why a downloaded file may not be shown in `box`, or "" when it may.
 std::string refusal(const std::string& path, Promotion::ImageBox box) {
@@ -43,6 +42,13 @@ bool openStorePage(const std::string& id) {
   return true;
 }
 
+static_assert(Promotion::kMaxRulesBytes <= stage::UserDefault::kMaxValueBytes, "the rules fit in the store");
+
+bool isRulesAnswer(const stage::HttpResponse* response) {
+  return response && response->isSucceed() && response->getResponseCode() == 200 &&
+         response->getResponseData().size() <= Promotion::kMaxRulesBytes;
+}
+
 void requestPromotionText(const std::string& address, std::function<void(const stage::HttpResponse*)> done) {
   if (address.empty()) {
     done(nullptr);
@@ -55,6 +61,7 @@ void requestPromotionText(const std::string& address, std::function<void(const s
   stage::HttpRequest request;
   request.url = address;
   request.tag = Promotion::kRequestTag;
+  request.maxBytes = Promotion::kMaxRulesBytes;
   request.callback = [done = std::move(done)](const stage::HttpResponse& response) { done(&response); };
   client->send(request);
 }
@@ -104,7 +111,7 @@ void Promotion::callForLinks() {
 }
 
 void Promotion::onHttpRequestCompleted(const stage::HttpResponse* response) {
-  if (!answered(response)) {
+  if (!isRulesAnswer(response)) {
     settings::laodingImages.set(false);
     return;
   }
@@ -115,7 +122,7 @@ void Promotion::onHttpRequestCompleted(const stage::HttpResponse* response) {
 }
 
 void Promotion::onHttpRequestCompleted2(const stage::HttpResponse* response) {
-  if (!answered(response)) {
+  if (!isRulesAnswer(response)) {
     settings::laodingImages.set(false);
     return;
   }

@@ -9,6 +9,10 @@
 //        rules (count 2). A successful download sets its ready flag true and leaves it so.
 //        openStorePage, the one way the game opens a promoted app's store page.
 // With an empty server address no request is sent: the no-answer path runs at once.
+// A rules answer counts only when it is whole (the transfer completed: as long as its
+// stated length, no transport error, within the time-out), has status 200 and at most
+// kMaxRulesBytes decoded bytes (the request is cut off past them); anything else takes
+// the failure path and the stored rules stay as they were.
 // The images are decoded only where they are shown (an image that does not decode leaves
 // its place as it was). Each download is bounded before that: its bytes on the wire, and
 // the pixel size its PNG header declares, to what its place on screen needs (ImageBox);
@@ -33,10 +37,14 @@ struct DownloadError;
 // opens nothing otherwise. Returns whether it opened.
 bool openStorePage(const std::string& id);
 
-// Sends a GET with the tag "Get Response", a 4 s connect time-out and 4 s for the whole
-// transfer, so a server that accepts but stalls ends as a failed answer (code 0) within a
-// few seconds; `done` gets the answer, or null at once (no request) when the address is empty.
+// Sends a GET with the tag "Get Response", a 4 s connect time-out, 4 s for the whole
+// transfer and a body of at most Promotion::kMaxRulesBytes, so a server that accepts but
+// stalls, or sends without end, ends as a failed answer within a few seconds; `done` gets
+// the answer, or null at once (no request) when the address is empty.
 void requestPromotionText(const std::string& address, std::function<void(const stage::HttpResponse*)> done);
+
+// True for an answer the rules may be taken from: whole, status 200, within kMaxRulesBytes.
+bool isRulesAnswer(const stage::HttpResponse* response);
 
 class Promotion {
  public:
@@ -84,6 +92,10 @@ class Promotion {
   // for the format's own chunks.
   static size_t maxImageBytes(ImageBox box);
 
+  // The most bytes a rules answer may have, decoded. The real rules are a few hundred
+  // bytes (nine short fields with two image addresses; four ids and an address); this
+  // leaves them twenty times that and more, and is all the store ever gets of them.
+  static constexpr size_t kMaxRulesBytes = 16 * 1024;
   static constexpr const char* kRequestTag = "Get Response";
   static constexpr int kConnectTimeoutSeconds = 4;
   static constexpr int kReadTimeoutSeconds = 4;

@@ -75,7 +75,7 @@ void exitMenu::loadDefault() {
 }
 
 void exitMenu::onHttpRequestCompleted(const stage::HttpResponse* response) {
-  if (!response || response->getResponseCode() != 200 || !exitImageReady_) {
+  if (!isRulesAnswer(response) || !exitImageReady_) {
     loadDefault();
     return;
   }

@@ -475,6 +475,62 @@ TEST_F(PromotionTest, AStalledAnswerEndsAsAFailedAnswerAtTheReadTimeOut) {
   EXPECT_EQ(code, 0);
 }
 
+// A rules answer counts only when whole and within Promotion::kMaxRulesBytes: one cut
+// off, trickling past the read time-out, never ending, or small on the wire but huge
+// once unpacked is a failed answer, and the stored rules and mode stay as they were.
+TEST_F(PromotionTest, OnlyAWholeRulesAnswerWithinItsLimitIsTaken) {
+  using Mode = testsupport::Reply::Mode;
+  const std::string rules = "a=on|b=on|c=3|d=5|e=1|f=a.b,c.d,e.f,g.h|g=|h=|i=";
+  const std::string longest = rules + "|pad=" + std::string(Promotion::kMaxRulesBytes - rules.size() - 5, 'p');
+  auto hostile = [](Mode mode, std::string body, std::string encoding = "") {
+    testsupport::Reply reply{200, std::move(body), mode};
+    reply.encoding = std::move(encoding);
+    reply.pause = std::chrono::milliseconds(500);
+    return reply;
+  };
+  struct Case {
+    const char* name;
+    testsupport::Reply reply;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"whole", {200, rules}, true},
+      {"exactly the limit", {200, longest}, true},
+      {"gzip, whole", hostile(Mode::Answer, testsupport::gzipped(rules), "gzip"), true},
+      {"a byte over the limit", {200, longest + "p"}, false},
+      {"cut off before its stated length", {200, rules, Mode::CutBody, 4}, false},
+      {"chunked without its last chunk", hostile(Mode::CutChunked, rules), false},
+      {"a byte every 0.5 s, past the read time-out", hostile(Mode::Trickle, rules), false},
+      {"never ending", hostile(Mode::Endless, rules + "|"), false},
+      {"16 KB of gzip unpacking to 16 MB", hostile(Mode::Answer, testsupport::gzipped(std::string(16 << 20, 'a')), "gzip"),
+       false},
+  };
+  const std::string before = "a=off|b=off|c=4|d=6|e=2";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Promotion::destroyInstance();
+    serve({{startPath, c.reply}});
+    settings::rulesMetaResponce.set(before);
+    settings::useCase.set(4);
+    settings::laodingImages.set(true);
+    bool done = false;
+    requestPromotionText(server_->url(startPath), [&](const stage::HttpResponse* response) {
+      Promotion::instance()->onHttpRequestCompleted2(response);
+      done = true;
+    });
+    ASSERT_TRUE(waitFor([&] { return done; }, 8));
+
+    const std::string stored = settings::rulesMetaResponce.get();
+    EXPECT_EQ(stored == before, !c.taken);
+    EXPECT_LE(stored.size(), Promotion::kMaxRulesBytes);
+    EXPECT_EQ(settings::useCase.get(), c.taken ? 3 : 4);
+    EXPECT_EQ(settings::laodingImages.get(), c.taken);
+    if (c.taken) {
+      EXPECT_EQ(stored.substr(0, rules.size()), rules);
+    }
+  }
+}
+
 TEST_F(PromotionTest, StorePagesOpenOnlyForPackageNames) {
   EXPECT_TRUE(openStorePage("net.quillfen.Other"));
   EXPECT_FALSE(openStorePage("x&referrer=evil"));
