@@ -12,6 +12,7 @@ if ! command -v Xvfb >/dev/null 2>&1; then
   echo "play_in_xvfb: Xvfb is missing (Debian packages xvfb and xauth; make test installs them)" >&2
   exit 1
 fi
+server=""
 work=$(mktemp -d)
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
 Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
