@@ -18,7 +18,7 @@ FUZZ_PACKAGES := clang libclang-rt-dev
 ASSET_PACKAGES := python3 python3-cairo fonts-comfortaa festival festvox-us-slt-hts lame sox libsox-fmt-mp3 \
              fluidsynth fluid-soundfont-gm python3-mido
 
-.PHONY: deps asset-deps fuzz-deps assets configure build test test-asan fuzz play bench clean
+.PHONY: deps asset-deps fuzz-deps assets configure build test test-asan fuzz play bench screens clean
 
 # Installs the missing Debian packages of $(1) as root, or names them.
 define install_missing
@@ -78,11 +78,24 @@ fuzz: deps fuzz-deps
 # A window on a desktop; without a display the game runs headless for 10 s and says so.
 # PLAY_ARGS passes options, e.g. PLAY_ARGS="--size 1920x1080" or PLAY_ARGS="--frames 90".
 PLAY_ARGS ?=
-play: build
+play: configure
+	cmake --build $(BUILD) -j $(JOBS) --target kestrawin
 	$(BUILD)/platform/desktop/kestrawin $(PLAY_ARGS)
 
 bench: build
 	@for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -perm -u+x | sort); do echo "== $$b"; $$b || exit 1; done
+
+# Retakes docs/screens: runs the scenarios that take its screenshots in a fresh shots folder,
+# replaces every committed one with what they draw, and tiles the contact sheet (the test
+# screens.committed fails while a committed screenshot differs from what its scenario draws).
+SHOTS := $(BUILD)/tests/scenarios/shots
+screens: configure asset-deps
+	cmake --build $(BUILD) -j $(JOBS) --target kestrawin
+	rm -rf $(SHOTS)
+	cd $(BUILD) && ctest -L screenshots -j $(JOBS) --output-on-failure
+	find docs/screens -maxdepth 1 -name '*.png' -delete
+	cp $(SHOTS)/*.png docs/screens/
+	/usr/bin/python3 tools/contact_sheet.py docs/screens docs/screens/contact_sheet.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
