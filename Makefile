@@ -1,6 +1,9 @@
 # Two entry points: `make test` builds and runs every test, `make play` runs the game.
 # `make assets` regenerates the committed asset package (neither of the others needs it).
+# `make web` builds the web edition into $(WEB_BUILD)/site, `make play-web` serves it.
 BUILD     ?= build
+WEB_BUILD ?= build-web
+WEB_PORT  ?= 8930
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -18,7 +21,14 @@ FUZZ_PACKAGES := clang libclang-rt-dev
 ASSET_PACKAGES := python3 python3-cairo fonts-comfortaa festival festvox-us-slt-hts lame sox libsox-fmt-mp3 \
              fluidsynth fluid-soundfont-gm python3-mido
 
-.PHONY: deps asset-deps fuzz-deps assets configure build test test-asan fuzz play bench screens clean
+# What `make web` builds with: Debian's emscripten (its optimiser runs on Node with Debian's
+# acorn), dpkg-dev to unpack the source packages of zlib, libpng and jansson.
+WEB_PACKAGES := emscripten node-acorn nodejs dpkg-dev cmake ninja-build pkg-config python3
+# Debian's folder of Node modules, where the optimiser finds acorn.
+WEB_NODE_PATH := /usr/share/nodejs
+
+.PHONY: deps asset-deps fuzz-deps assets configure build test test-asan fuzz play bench screens clean \
+        web-deps web-sources web play-web
 
 # Installs the missing Debian packages of $(1) as root, or names them.
 define install_missing
@@ -41,6 +51,32 @@ asset-deps:
 
 fuzz-deps:
 	$(call install_missing,$(FUZZ_PACKAGES))
+
+web-deps:
+	$(call install_missing,$(WEB_PACKAGES))
+
+# `apt-get source` needs a deb-src entry: the system's own Debian suites, added once (root).
+WEB_SRC_LIST := /etc/apt/sources.list.d/kestrawin-src.sources
+web-sources:
+	@if [ ! -f $(WEB_BUILD)/deps/.built-zlib-libpng-jansson ] && ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then \
+	  if [ "$$(id -u)" != 0 ]; then echo "no deb-src entry for apt-get source; run make web as root once"; exit 1; fi; \
+	  sed -n '/^Types: deb$$/,/^$$/p' /etc/apt/sources.list.d/debian.sources | sed 's/^Types: deb$$/Types: deb-src/' > $(WEB_SRC_LIST); \
+	  if [ ! -s $(WEB_SRC_LIST) ]; then grep '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' > $(WEB_SRC_LIST:.sources=.list); rm -f $(WEB_SRC_LIST); fi; \
+	  apt-get update -qq; \
+	fi
+
+# The web edition: the C libraries from Debian's sources (built once into $(WEB_BUILD)/deps),
+# then the engine, the game and the web host with emscripten.
+web: web-deps web-sources
+	platform/web/build_deps.sh $(WEB_BUILD)
+	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
+	@echo "web edition: $(WEB_BUILD)/site/index.html (make play-web serves it)"
+
+# Serves the web edition on this machine (and the local network) until Ctrl+C.
+play-web: web
+	@echo "Kestrawin in the browser: http://localhost:$(WEB_PORT)/  (on a phone: http://$$(hostname -I 2>/dev/null | cut -d' ' -f1):$(WEB_PORT)/)"
+	python3 -m http.server $(WEB_PORT) --directory $(WEB_BUILD)/site
 
 # Debian's python (where python3-cairo and python3-mido live), whatever python3 is first on PATH.
 assets: asset-deps
@@ -98,4 +134,4 @@ screens: configure asset-deps
 	/usr/bin/python3 tools/contact_sheet.py docs/screens docs/screens/contact_sheet.png
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

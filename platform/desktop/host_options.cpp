@@ -1,11 +1,13 @@
 // host_options.cpp: parsing the desktop host's command line, its help, and finding the
 //        asset package.
-// Depends on: host_options.h.
+// Depends on: host_options.h, stage/number_text.h.
 #include "host_options.h"
 
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+
+#include "stage/number_text.h"
 
 namespace kestrawin {
 
@@ -43,8 +45,9 @@ std::string framesError(const std::string& text, int& frames) {
 }
 
 std::string secondsError(const std::string& text, double& seconds) {
-  double s = 0;
-  if (!whole(text, s) || !std::isfinite(s)) return "--seconds takes a number of seconds, e.g. 2.5: '" + text + "'";
+  std::optional<double> read = stage::readWholeDouble(text);
+  double s = read.value_or(0);
+  if (!read || !std::isfinite(s)) return "--seconds takes a number of seconds, e.g. 2.5: '" + text + "'";
   if (s <= 0 || s > kMaxSeconds) return "--seconds " + text + " is out of range: more than 0, up to 86400 (one day)";
   seconds = s;
   return "";

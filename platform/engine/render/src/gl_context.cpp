@@ -60,22 +60,6 @@ void keepFrameOnScreen(SDL_Window* window, const GLContext::Options& options) {
 
 }  // namespace
 
-WindowPlacement placeWindow(int width, int height, int areaX, int areaY, int areaWidth, int areaHeight) {
-  WindowPlacement p;
-  p.width = width;
-  p.height = height;
-  if (areaWidth <= 0 || areaHeight <= 0 || width <= 0 || height <= 0) return p;
-  if (width > areaWidth || height > areaHeight) {
-    double scale = std::min(double(areaWidth) / width, double(areaHeight) / height);
-    p.width = std::clamp(int(std::floor(width * scale)), 1, areaWidth);
-    p.height = std::clamp(int(std::floor(height * scale)), 1, areaHeight);
-    p.fitted = true;
-  }
-  p.x = areaX + (areaWidth - p.width) / 2;
-  p.y = areaY + (areaHeight - p.height) / 2;
-  return p;
-}
-
 std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string* error) {
   const char* forced = SDL_getenv("SDL_VIDEODRIVER");
   bool offscreen = options.headless || (forced && SDL_strcmp(forced, "offscreen") == 0);

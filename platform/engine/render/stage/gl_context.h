@@ -5,8 +5,9 @@
 //        can be opened; the same code path for both. A window larger than the display's
 //        usable area is fitted into it keeping its aspect ratio (placeWindow), and
 //        centred on it. Drawable size, swap, and the window for the desktop host's event
-//        loop.
-// Depends on: SDL2, stage/glview.h.
+//        loop. In the web edition the same class is a WebGL 1 context on the page's canvas
+//        (web/canvas_gl_context.cpp; no window, window() is null).
+// Depends on: SDL2 (or the browser's WebGL), stage/glview.h.
 #pragma once
 #include <memory>
 #include <string>

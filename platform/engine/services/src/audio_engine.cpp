@@ -1,7 +1,7 @@
 // audio_engine.cpp: the audio engine's observable state, in front of a sound output.
 // Holds: AudioEngine — the music and effect state every caller sees (the same with or
 //        without a device), the observer, the once-per-path log of unplayable files and
-//        the choice of output (SDL2_mixer, else silent).
+//        the choice of output (SDL2_mixer, or Web Audio in the web edition; else silent).
 // Depends on: stage/audio.h, sound_output.h, stage/file_utils.h, the core log.
 #include "stage/audio.h"
 
@@ -56,7 +56,11 @@ struct AudioEngine::State {
 };
 
 AudioEngine::AudioEngine() : state_(std::make_unique<State>()) {
+#ifdef __EMSCRIPTEN__
+  if (!silentRequested()) state_->output = detail::openWebAudioOutput();
+#else
   if (!silentRequested()) state_->output = detail::openMixerOutput();
+#endif
   if (!state_->output) state_->output = detail::makeSilentOutput();
 }
 

@@ -6,7 +6,6 @@
 #include "curl_worker.h"
 
 #include <algorithm>
-#include <cctype>
 #include <condition_variable>
 #include <mutex>
 #include <vector>
@@ -19,21 +18,7 @@ void ensureCurlReady() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-bool startsWithNoCase(const std::string& text, std::string_view prefix) {
-  if (text.size() < prefix.size()) return false;
-  return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-  });
-}
-
 }  // namespace
-
-bool isWebAddress(const std::string& url) {
-  for (std::string_view scheme : {"http://", "https://"}) {
-    if (startsWithNoCase(url, scheme) && url.size() > scheme.size()) return true;
-  }
-  return false;
-}
 
 CURL* newEasyHandle(CurlJob& job, const std::string& url, long connectTimeoutSeconds, long totalTimeoutSeconds) {
   ensureCurlReady();

@@ -1,9 +1,9 @@
 // curl_worker.h: one worker thread that runs libcurl transfers side by side.
 // Holds: CurlJob (a configured easy handle, its cancel flag and its completion, run on the
 //        worker) and CurlWorker (queues jobs from any thread, drops cancelled ones at once,
-//        stops without keeping the caller waiting for long); isWebAddress, the one check
-//        of which addresses may be fetched (http and https only).
-// Depends on: libcurl.
+//        stops without keeping the caller waiting for long); isWebAddress (web_address.h)
+//        comes with it.
+// Depends on: libcurl, web_address.h.
 #pragma once
 #include <curl/curl.h>
 
@@ -14,10 +14,9 @@
 #include <string>
 #include <thread>
 
-namespace stage::detail {
+#include "web_address.h"
 
-// Case-insensitive "http://" or "https://" followed by at least one character.
-bool isWebAddress(const std::string& url);
+namespace stage::detail {
 
 // An easy handle with the settings every transfer shares: the address, time-outs, no
 // signals, http and https only (also for redirects), the error buffer.

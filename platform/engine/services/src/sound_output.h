@@ -1,6 +1,6 @@
 // sound_output.h: where the audio engine's sound goes.
 // Holds: SoundOutput (the device-facing half of the audio engine), openMixerOutput (SDL2_mixer
-//        on a real or dummy device; null when none opens), makeSilentOutput (accepts
+//        on a real or dummy device; null when none opens), openWebAudioOutput (the browser's), makeSilentOutput (accepts
 //        everything, plays nothing) and looksLikeSoundFile (the format check both share).
 // Depends on: the standard library only.
 #pragma once
@@ -30,6 +30,8 @@ class SoundOutput {
 };
 
 std::unique_ptr<SoundOutput> openMixerOutput();
+// The web edition's: Web Audio in the page (web/web_audio_output.cpp).
+std::unique_ptr<SoundOutput> openWebAudioOutput();
 std::unique_ptr<SoundOutput> makeSilentOutput();
 
 // The file exists and starts like a wav, ogg, mp3 or flac file.

@@ -1,11 +1,13 @@
 // stored_value.cpp: conversions of stored values to the asked type (see stored_value.h).
-// Depends on: stored_value.h, <charconv>.
+// Depends on: stored_value.h, stage/number_text.h (reals), <charconv>.
 #include "stored_value.h"
 
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdio>
+
+#include "stage/number_text.h"
 
 namespace stage::detail {
 namespace {
@@ -61,7 +63,11 @@ std::optional<int> readAsInt(const StoredValue& value) {
 std::optional<double> readAsDouble(const StoredValue& value) {
   if (auto* integer = std::get_if<long long>(&value)) return static_cast<double>(*integer);
   if (auto* real = std::get_if<double>(&value)) return *real;
-  if (auto* text = std::get_if<std::string>(&value)) return parseWhole<double>(*text);
+  if (auto* text = std::get_if<std::string>(&value)) {
+    std::string_view number = trimmed(*text);
+    if (!number.empty() && number.front() == '+') number.remove_prefix(1);
+    return readWholeDouble(number);
+  }
   return std::nullopt;
 }
 
@@ -69,9 +75,8 @@ std::optional<std::string> readAsString(const StoredValue& value) {
   if (auto* text = std::get_if<std::string>(&value)) return *text;
   if (auto* integer = std::get_if<long long>(&value)) return std::to_string(*integer);
   if (auto* real = std::get_if<double>(&value)) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, *real);
-    if (error == std::errc()) return std::string(buffer, end);
+    std::string text = shortestDouble(*real);
+    if (!text.empty()) return text;
   }
   return std::nullopt;
 }

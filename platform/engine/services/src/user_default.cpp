@@ -2,24 +2,36 @@
 // Holds: UserDefault's typed reads and writes over the write-behind store (conversions in
 //        stored_value.cpp), the write observer, and the shared instance, created on first
 //        use from any thread.
-// Depends on: stage/user_default.h, write_behind_store.h, stage/file_utils.h.
+//        In the web edition the store behind it is the browser's (web/browser_store.h).
+// Depends on: stage/user_default.h, write_behind_store.h (or browser_store.h),
+//        stage/file_utils.h.
 #include "stage/user_default.h"
 
 #include <atomic>
 #include <mutex>
 
 #include "stage/file_utils.h"
+#ifdef __EMSCRIPTEN__
+#include "web/browser_store.h"
+#else
 #include "write_behind_store.h"
+#endif
 
 namespace stage {
 
-static_assert(detail::WriteBehindStore::kGatherDelay < UserDefault::kDurableWithin / 2,
+#ifdef __EMSCRIPTEN__
+using Store = detail::BrowserStore;
+#else
+using Store = detail::WriteBehindStore;
+#endif
+
+static_assert(Store::kGatherDelay < UserDefault::kDurableWithin / 2,
               "a burst is gathered well within the promised delay");
 static_assert(detail::kMaxValueBytes == UserDefault::kMaxValueBytes, "one bound for the values");
 
 struct UserDefault::File {
   explicit File(const std::string& path) : store(path) {}
-  detail::WriteBehindStore store;
+  Store store;
   std::mutex observerMutex;
   WriteObserver observer;
 };
@@ -29,7 +41,7 @@ namespace {
 std::mutex instanceMutex;
 std::atomic<UserDefault*> instance{nullptr};
 
-detail::StoredValue valueOf(const detail::WriteBehindStore& store, const char* key) {
+detail::StoredValue valueOf(const Store& store, const char* key) {
   return key ? store.get(key) : detail::StoredValue{};
 }
 

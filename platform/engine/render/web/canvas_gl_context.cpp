@@ -1,0 +1,71 @@
+// canvas_gl_context.cpp: the web edition's GLContext — a WebGL 1 context on the page's
+//        canvas ("#canvas"), through emscripten's own GL library. The frame buffer is the
+//        canvas's pixel size (the page sizes it); the browser shows a frame when the task
+//        that drew it returns, so swap has nothing to do.
+// Depends on: stage/gl_context.h, gl_resources.h (context generation), stage/glview.h,
+//        stage/log.h, emscripten/html5.h.
+#include <emscripten/html5.h>
+
+#include <cstdint>
+
+#include "../src/gl_resources.h"
+#include "stage/gl_context.h"
+#include "stage/glview.h"
+#include "stage/log.h"
+
+namespace stage {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handleOf(void* context) {
+  return static_cast<EMSCRIPTEN_WEBGL_CONTEXT_HANDLE>(reinterpret_cast<intptr_t>(context));
+}
+
+}  // namespace
+
+std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string* error) {
+  GLContextAttrs wanted = GLView::getGLContextAttrs();
+  EmscriptenWebGLContextAttributes attrs;
+  emscripten_webgl_init_context_attributes(&attrs);
+  attrs.majorVersion = 1;
+  attrs.minorVersion = 0;
+  attrs.alpha = false;  // the game's screen is opaque; the page shows no colour through it
+  attrs.depth = wanted.depthBits > 0;
+  attrs.stencil = wanted.stencilBits > 0;
+  attrs.antialias = false;
+  attrs.premultipliedAlpha = true;
+  attrs.preserveDrawingBuffer = false;
+  if (options.width > 0 && options.height > 0) emscripten_set_canvas_element_size(kCanvas, options.width, options.height);
+  EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = emscripten_webgl_create_context(kCanvas, &attrs);
+  if (handle <= 0) {
+    if (error) *error = "the browser gives no WebGL 1 context on " + std::string(kCanvas);
+    return nullptr;
+  }
+  std::unique_ptr<GLContext> ctx(new GLContext());
+  ctx->context_ = reinterpret_cast<void*>(intptr_t(handle));
+  ctx->offscreen_ = options.headless;
+  emscripten_webgl_make_context_current(handle);
+  ctx->generation_ = render::nextContextGeneration();
+  render::setLiveContextGeneration(ctx->generation_);
+  return ctx;
+}
+
+GLContext::~GLContext() {
+  if (render::liveContextGeneration() == generation_) render::setLiveContextGeneration(0);
+  if (context_) emscripten_webgl_destroy_context(handleOf(context_));
+}
+
+void GLContext::drawableSize(int* width, int* height) const {
+  emscripten_get_canvas_element_size(kCanvas, width, height);
+}
+
+void GLContext::makeCurrent() {
+  emscripten_webgl_make_context_current(handleOf(context_));
+  render::setLiveContextGeneration(generation_);
+}
+
+void GLContext::swap() {}
+
+}  // namespace stage

@@ -1,0 +1,48 @@
+// web_host.h: the pieces of the web host (platform/web).
+// Holds: the page side (web_page.cpp): the page's settings (the scenario to run, the
+//        promotion server), the scenario's result, the canvas's place, the goodbye page,
+//        the photo offered for saving and the page's timing lines; the input
+//        (web_input.cpp): touch, mouse, keys, the browser's back and the page's
+//        visibility passed to the game; the play loop (web_loop.cpp).
+// Depends on: game_host.h (GameHost), stage/application.h.
+#pragma once
+#include <functional>
+#include <string>
+
+#include "game_host.h"
+#include "stage/application.h"
+
+namespace kestrawin::web {
+
+// --- the page (web_page.cpp)
+// The page's query parameter NAME ("" when absent), else the global window.kestrawinNAME.
+std::string pageSetting(const char* name);
+// window.kestrawinResult = {passed, exitCode, log: everything printed so far}.
+void reportResult(int exitCode);
+// The canvas's box on the page in CSS pixels, and its frame buffer in pixels.
+struct CanvasBox {
+  double left = 0, top = 0, cssWidth = 1, cssHeight = 1;
+  int width = 1, height = 1;
+};
+CanvasBox canvasBox();
+// The exit dialog's yes: a page cannot close itself, so it leaves for goodbye.html.
+void leaveForGoodbye();
+// Shows the page's "save the photo" link for the PNG at `path` (in the page's file system).
+void offerPhoto(const std::string& path);
+// console.log("kestrawin: WHAT at X ms"), X counted from the page's start.
+void logPageTime(const char* what);
+
+// --- input (web_input.cpp)
+// Starts passing the page's events to `host`: the first finger (or the left mouse button)
+// is the game's touch; Escape and the browser's back are the back key; the page hidden and
+// shown again are the game's background and foreground (onShown tells the loop, so the
+// hidden time is not played through).
+void listenForInput(GameHost& host, std::function<void(bool hidden)> onVisibility);
+// The browser's back gesture (the page's popstate) as the back key.
+void pressBack();
+
+// --- the play loop (web_loop.cpp)
+// Starts the game on the page's canvas and returns; the browser's animation frames drive it.
+int startWebGame(std::function<stage::Application*()> makeApplication);
+
+}  // namespace kestrawin::web

@@ -1,0 +1,77 @@
+// web_page.cpp: what the web host asks of and tells the page (see web_host.h); the page's
+//        own half is page/kestrawin-page.js.
+// Depends on: web_host.h, emscripten.
+#include <emscripten.h>
+
+#include <cstdlib>
+
+#include "web_host.h"
+
+EM_JS(char*, kw_page_setting, (const char* name), {
+  var key = UTF8ToString(name), value = "";
+  try {
+    var query = new URLSearchParams(window.location.search);
+    if (query.has(key)) value = query.get(key);
+    else {
+      var global = window["kestrawin" + key.charAt(0).toUpperCase() + key.slice(1)];
+      if (typeof global === "string") value = global;
+    }
+  } catch (e) {}
+  var size = lengthBytesUTF8(value) + 1, buffer = _malloc(size);
+  stringToUTF8(value, buffer, size);
+  return buffer;
+});
+
+EM_JS(void, kw_report_result, (int code), {
+  var page = window.kestrawinPage || {};
+  window.kestrawinResult = {passed: code === 0, exitCode: code, log: (page.logLines || []).join("\n")};
+  if (page.finished) page.finished(code);
+});
+
+EM_JS(void, kw_canvas_box, (double* out, int* pixels), {
+  var canvas = document.getElementById("canvas");
+  var r = canvas.getBoundingClientRect();
+  HEAPF64[out >> 3] = r.left;
+  HEAPF64[(out >> 3) + 1] = r.top;
+  HEAPF64[(out >> 3) + 2] = r.width || 1;
+  HEAPF64[(out >> 3) + 3] = r.height || 1;
+  HEAP32[pixels >> 2] = canvas.width || 1;
+  HEAP32[(pixels >> 2) + 1] = canvas.height || 1;
+});
+
+EM_JS(void, kw_leave, (), { window.location.replace("goodbye.html"); });
+
+EM_JS(void, kw_offer_photo, (const char* path), {
+  var page = window.kestrawinPage;
+  if (page && page.offerPhoto) page.offerPhoto(UTF8ToString(path));
+});
+
+EM_JS(void, kw_log_time, (const char* what), {
+  console.log("kestrawin: " + UTF8ToString(what) + " at " + Math.round(performance.now()) + " ms");
+});
+
+namespace kestrawin::web {
+
+std::string pageSetting(const char* name) {
+  char* text = kw_page_setting(name);
+  std::string value(text ? text : "");
+  std::free(text);
+  return value;
+}
+
+void reportResult(int exitCode) { kw_report_result(exitCode); }
+
+CanvasBox canvasBox() {
+  double box[4] = {0, 0, 1, 1};
+  int pixels[2] = {1, 1};
+  kw_canvas_box(box, pixels);
+  return {box[0], box[1], box[2], box[3], pixels[0], pixels[1]};
+}
+
+void leaveForGoodbye() { kw_leave(); }
+
+void offerPhoto(const std::string& path) { kw_offer_photo(path.c_str()); }
+
+void logPageTime(const char* what) { kw_log_time(what); }
+
+}  // namespace kestrawin::web
