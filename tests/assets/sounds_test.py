@@ -1,12 +1,14 @@
 """sounds_test.py: the committed sounds are what their manifests say: every voice line is
-spoken (as long as its sentence, at the voices' loudness), effects are as loud as voices,
-music is quieter, and the sounds a completion plays together do not clip.
+spoken (as long as its sentence, at the voices' loudness) and plays only where its sentence
+was written for (the code's sound names against the manifests), effects are as loud as
+voices, music is quieter, and the sounds a completion plays together do not clip.
 
 Reads the committed MP3 files through `mpg123` (a package of `make deps`); skipped where it
 is missing. Needs no drawing or synthesis tools."""
 import glob
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -38,6 +40,77 @@ def decoded(rel):
         out = os.path.join(tmp, "out.wav")
         subprocess.run(["mpg123", "-q", "-w", out, full], check=True)
         return loudness.read_wav(out)
+
+
+# Where the game's code plays each sound: the area of every source file that names it (a
+# scene's folder under scenes/; the rows of the frame's table count for the scene whose
+# class they name). Names without the "sounds/" prefix resolve through that search path.
+CODE_FOLDERS = ("app", "framework", "menus", "scenes", "ads")
+MINI_GAMES = "every mini-game"
+
+
+def scene_of_class():
+    found = {}
+    for header in glob.glob(os.path.join(ROOT, "scenes", "*", "*.h")):
+        with open(header) as f:
+            for name in re.findall(r"\bclass (GamePlayScene\w+)\b", f.read()):
+                found.setdefault(name, os.path.basename(os.path.dirname(header)))
+    return found
+
+
+def sound_literals(text):
+    """(offset, name) of every quoted .mp3 / .wav name outside // comments."""
+    for m in re.finditer(r'"([^"\n]+\.(?:mp3|wav))"', text):
+        line = text[text.rfind("\n", 0, m.start()) + 1:m.start()]
+        if "//" not in line:
+            name = m.group(1)
+            yield m.start(), name if name.startswith("sounds/") else "sounds/" + name
+
+
+def code_places():
+    classes = scene_of_class()
+    places = {}
+    for folder in CODE_FOLDERS:
+        for source in glob.glob(os.path.join(ROOT, folder, "**", "*.[ch]*"), recursive=True):
+            parts = os.path.relpath(source, ROOT).split(os.sep)
+            area = parts[1] if folder == "scenes" else folder
+            with open(source) as f:
+                text = f.read()
+            for offset, name in sound_literals(text):
+                place = area
+                row_class = re.findall(r'"(GamePlayScene\w+)"', text[:offset])
+                if area == "frame" and row_class and row_class[-1] in classes:
+                    place = classes[row_class[-1]]
+                places.setdefault(name, set()).add(place)
+    return places
+
+
+class VoiceLinePlacesTest(unittest.TestCase):
+    """A voice line says one sentence wherever it plays: a line played outside its own area
+    names every area in "playedIn", so its sentence is written for all of them."""
+
+    def test_every_voice_line_plays_where_its_manifest_says(self):
+        places = code_places()
+        scenes = {os.path.basename(d) for d in glob.glob(os.path.join(ROOT, "scenes", "*")) if os.path.isdir(d)}
+        for manifest, entry in manifest_sounds():
+            if "say" not in entry or entry["path"] not in places:
+                continue  # effects have no sentence; some lines are named at run time
+            with self.subTest(path=entry["path"]):
+                played = places[entry["path"]]
+                said_for = entry.get("playedIn", [manifest[:-len(".json")]])
+                if said_for == MINI_GAMES:
+                    self.assertLessEqual(played, scenes, entry["say"])
+                else:
+                    self.assertEqual(played, set(said_for), entry["say"])
+
+    def test_the_code_scanner_sees_scene_rows_and_shared_lines(self):
+        places = code_places()
+        cases = [("sounds/getUp/speaking/start.mp3", {"getup"}),  # a row of the frame's table
+                 ("sounds/popUps/2.mp3", {"tickets", "glasses"}),  # named without "sounds/"
+                 ("sounds/selection.mp3", {"frame", "menus"})]
+        for name, expected in cases:
+            with self.subTest(name=name):
+                self.assertLessEqual(expected, places.get(name, set()))
 
 
 @unittest.skipUnless(shutil.which("mpg123"), "needs mpg123 to decode MP3")
