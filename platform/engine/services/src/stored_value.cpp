@@ -37,6 +37,17 @@ std::optional<int> intInRange(long long number) {
 
 }  // namespace
 
+void applyChange(Values& values, std::string_view key, const std::optional<StoredValue>& value) {
+  auto known = values.find(key);
+  if (!value) {
+    if (known != values.end()) values.erase(known);
+  } else if (known != values.end()) {
+    known->second = *value;
+  } else {
+    values.emplace(std::string(key), *value);
+  }
+}
+
 std::optional<bool> readAsBool(const StoredValue& value) {
   if (auto* integer = std::get_if<long long>(&value)) return *integer != 0;
   if (auto* real = std::get_if<double>(&value)) return *real != 0;

@@ -1,7 +1,8 @@
 // stored_value.h: a value as the key-value store keeps it, and its reading as each type.
 // Holds: StoredValue (nothing, integer, real or text), Values (a whole store, by key),
-//        Changes (keys with their new value, or none for a deleted key), kMaxValueBytes
-//        (the longest text a value may be) and the conversions used when a key is read as
+//        Changes (keys with their new value, or none for a deleted key), applyChange (a
+//        change put into a whole store), kMaxValueBytes (the longest text a value may be)
+//        and the conversions used when a key is read as
 //        another type than it was written as.
 // Depends on: the standard library only.
 #pragma once
@@ -9,6 +10,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 namespace stage::detail {
@@ -28,6 +30,9 @@ inline bool isOversized(const StoredValue& value) {
   auto* text = std::get_if<std::string>(&value);
   return text && text->size() > kMaxValueBytes;
 }
+
+// Puts a change into a whole store: the new value, or the key removed (nullopt).
+void applyChange(Values& values, std::string_view key, const std::optional<StoredValue>& value);
 
 // Each returns nullopt when the value cannot be read as the asked type; the caller then
 // hands back its default.

@@ -59,14 +59,7 @@ void WriteBehindStore::changed(std::string_view key, std::optional<StoredValue> 
   bool wakeWorker = false;
   {
     std::lock_guard lock(mutex_);
-    auto known = values_.find(key);
-    if (!value) {
-      if (known != values_.end()) values_.erase(known);
-    } else if (known != values_.end()) {
-      known->second = *value;
-    } else {
-      values_.emplace(std::string(key), *value);
-    }
+    applyChange(values_, key, value);
     wakeWorker = pending_.empty() || waitForChange_;
     if (pending_.empty()) firstPendingAt_ = Clock::now();
     waitForChange_ = false;

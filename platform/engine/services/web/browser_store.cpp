@@ -130,7 +130,12 @@ BrowserStore::BrowserStore(std::string path) : path_(std::move(path)) {
       STAGE_WARN("key-value store: local storage under \"%s\" is cut short; the rest is not read", prefix_.c_str());
       break;
     }
-    if (std::optional<StoredValue> value = decode(text)) {
+    std::optional<StoredValue> value = decode(text);
+    if (value && isOversized(*value)) {
+      STAGE_WARN("key-value store %s: \"%.*s\" is longer than a value may be; it reads as absent and is removed",
+                 path_.c_str(), int(key.size()), key.data());
+      pending_.emplace(std::string(key), std::nullopt);
+    } else if (value) {
       values_.emplace(std::string(key), std::move(*value));
     } else {
       STAGE_WARN("key-value store: \"%s%.*s\" holds no value this game wrote; it is left out", prefix_.c_str(),
@@ -152,19 +157,19 @@ StoredValue BrowserStore::get(std::string_view key) const {
 
 bool BrowserStore::contains(std::string_view key) const { return values_.find(key) != values_.end(); }
 
-void BrowserStore::set(std::string_view key, StoredValue value) { changed(key, std::move(value)); }
+void BrowserStore::set(std::string_view key, StoredValue value) {
+  if (isOversized(value)) {
+    STAGE_WARN("key-value store %s: \"%.*s\" not stored, %zu bytes are more than the %zu a value may have; it reads as absent",
+               path_.c_str(), int(key.size()), key.data(), std::get<std::string>(value).size(), kMaxValueBytes);
+    return changed(key, std::nullopt);
+  }
+  changed(key, std::move(value));
+}
 
 void BrowserStore::erase(std::string_view key) { changed(key, std::nullopt); }
 
 void BrowserStore::changed(std::string_view key, std::optional<StoredValue> value) {
-  auto known = values_.find(key);
-  if (!value) {
-    if (known != values_.end()) values_.erase(known);
-  } else if (known != values_.end()) {
-    known->second = *value;
-  } else {
-    values_.emplace(std::string(key), *value);
-  }
+  applyChange(values_, key, value);
   if (prefix_.empty()) return;
   pending_.insert_or_assign(std::string(key), std::move(value));
   if (timer_) return;

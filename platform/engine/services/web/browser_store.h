@@ -8,7 +8,9 @@
 //        it when the page is hidden or left). Local storage that refuses a write (full,
 //        disabled) is logged once; the changes are kept and tried again with the next
 //        change (at most once per kRetryPause) or flush, and one line says when it takes
-//        them again. A value on file that cannot be read is skipped with one line.
+//        them again. A value on file that cannot be read is skipped with one line; a text
+//        longer than kMaxValueBytes is never stored (setting one removes the key) and one
+//        found in local storage reads as absent and is removed.
 // Depends on: stored_value.h, the core log, emscripten (local storage, timers).
 #pragma once
 #include <chrono>

@@ -1,12 +1,14 @@
 // fetch_http_client.cpp: the web edition's shared HTTP client, on the browser's fetch.
 // Holds: HttpClient — each GET is a fetch (the read time-out bounds the whole transfer;
-//        the browser has no separate connect time-out); its completion is queued for the
+//        the browser has no separate connect time-out), its body bounded by the request's
+//        maxBytes (an answer that brings more fails and keeps no body); its completion is queued for the
 //        main thread in the client's own scheduler group, so shutting the client down
 //        drops every completion not yet delivered and cancels the transfers.
 // Depends on: stage/http.h, fetch_transfer.h, web_address.h, the core director and
 //        scheduler, the core log.
 #include <memory>
 #include <set>
+#include <string>
 
 #include "../src/web_address.h"
 #include "fetch_transfer.h"
@@ -71,13 +73,26 @@ void HttpClient::send(const HttpRequest& request) {
     return;
   }
   State* state = state_.get();
+  size_t limit = request.maxBytes ? request.maxBytes : HttpRequest::kDefaultMaxBytes;
   auto id = std::make_shared<unsigned>(0);
   detail::FetchCalls calls;
-  calls.done = [state, id, callback = request.callback, response](detail::FetchResult& result) {
+  auto tooLarge = [state, id, callback = request.callback, response, limit] {
+    state->transfers.erase(*id);
+    response->error = "larger than " + std::to_string(limit) + " bytes";
+    state->deliver(callback, response);
+  };
+  // The browser decodes gzip and deflate itself: the bytes counted are the decoded ones.
+  calls.progress = [limit, tooLarge](double, double now) {
+    if (now <= double(limit)) return true;
+    tooLarge();
+    return false;
+  };
+  calls.done = [state, id, callback = request.callback, response, limit, tooLarge](detail::FetchResult& result) {
+    if (result.body.size() > limit) return tooLarge();
     state->transfers.erase(*id);
     response->succeeded = result.completed;
     response->code = result.status;
-    response->body = std::move(result.body);
+    if (result.completed) response->body = std::move(result.body);
     response->error = result.error;
     state->deliver(callback, response);
   };
