@@ -2,8 +2,10 @@
 // cycling, the panel's touch tests, and the main menu's copy of the exit dialog.
 // Depends on: ads/main_ad.h, menus/exit_dialog.h, ads/promotion.h, ads/promotion_settings.h,
 //        ads/ad_bridge.h, framework/settings_keys.h, framework/game_log.h,
-//        framework/screen_listeners.h, stage core (actions, director, events, menu,
-//        sprite), stage/scene_file.h, stage/http.h, stage/host.h.
+//        framework/screen_listeners.h, framework/parental_gate.h (the privacy page),
+//        menus/privacy_policy_panel.h (the policy shipped with the game), stage core
+//        (actions, director, events, menu, sprite), stage/scene_file.h, stage/http.h,
+//        stage/host.h.
 #include "ads/main_ad.h"
 
 #include <new>
@@ -12,8 +14,10 @@
 #include "ads/promotion.h"
 #include "ads/promotion_settings.h"
 #include "framework/game_log.h"
+#include "framework/parental_gate.h"
 #include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
+#include "menus/privacy_policy_panel.h"
 #include "stage/action.h"
 #include "stage/director.h"
 #include "stage/host.h"
@@ -359,9 +363,10 @@ void mainAd::openPrivacyPage() {
   disableSceneTouch();
   std::string address = promosettings::privacyPageUrl();
   if (address.empty()) {
-    gameLog("no privacy page address set: nothing opened");
+    gameLog("no privacy page address set: the policy shipped with the game is shown");
+    PrivacyPolicyPanel::show();
   } else {
-    stage::host::openURL(address);
+    parentalgate::openURL(address);
   }
   play(kPolicyOutGoing);
   policyOpen_ = false;

@@ -5,7 +5,9 @@
 //        "btnOk"), its timeline ("adIncoming", "adOutGoing", "policyInComing",
 //        "policyOutGoing"), the start-rules answer with its switch table, the thumbnail
 //        cycling through its four 150 × 150 cells every 0.7 s, the panel's touch tests and
-//        the main menu's own copy of the exit dialog with its back key.
+//        the main menu's own copy of the exit dialog with its back key. The policy's link
+//        opens the privacy page behind the parents' gate, or, with no address set, the
+//        policy shipped with the game (PrivacyPolicyPanel).
 // Touches are never claimed, so the main menu below receives every one; for the first
 // 4 s (or until an exit dialog is built) the panel ignores them. Hence "mainAd.csb" lays
 // the open ad (left) and the open policy panel (right) clear of the main menu's play,

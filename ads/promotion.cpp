@@ -1,14 +1,15 @@
 // promotion.cpp: the promotion downloader — rules requests, their answers, the three
 // one-shot image downloads and their completions; the store-page opener.
 // Depends on: ads/promotion.h, ads/promotion_settings.h, ads/rules_parsing.h,
-//        framework/settings_keys.h, framework/game_log.h, stage/http.h, stage/downloader.h,
-//        stage/host.h, stage/file_utils.h, stage/image.h.
+//        framework/settings_keys.h, framework/game_log.h, framework/parental_gate.h (store
+//        pages), stage/http.h, stage/downloader.h, stage/file_utils.h, stage/image.h.
 #include "ads/promotion.h"
 
 #include <cstdio>
 
 #include "ads/promotion_settings.h"
 #include "framework/game_log.h"
+#include "framework/parental_gate.h"
 #include "framework/settings_keys.h"
 #include "stage/downloader.h"
 #include "stage/file_utils.h"
@@ -38,7 +39,7 @@ bool openStorePage(const std::string& id) {
     gameLog("store id \"%s\" is not a package name: not opened", id.c_str());
     return false;
   }
-  stage::host::openURL(*address);
+  parentalgate::openURL(*address);
   return true;
 }
 

@@ -7,7 +7,8 @@
 //        ("exitLoader", "promotionLoader", "thumbLoader"). Both download completions count
 //        the finished downloads; a failure resets the exit rules (count 1) or the start
 //        rules (count 2). A successful download sets its ready flag true and leaves it so.
-//        openStorePage, the one way the game opens a promoted app's store page.
+//        openStorePage, the one way the game opens a promoted app's store page (through
+//        parentalgate::openURL).
 // With an empty server address no request is sent: the no-answer path runs at once.
 // A rules answer counts only when it is whole (the transfer completed: as long as its
 // stated length, no transport error, within the time-out), has status 200 and at most
@@ -33,8 +34,8 @@ class HttpResponse;
 struct DownloadError;
 }  // namespace stage
 
-// Opens "market://details?id=" + id through the host when id is a package name; logs and
-// opens nothing otherwise. Returns whether it opened.
+// Opens "market://details?id=" + id (behind the parents' gate when the host asks for it)
+// when id is a package name; logs and opens nothing otherwise. Returns whether id was one.
 bool openStorePage(const std::string& id);
 
 // Sends a GET with the tag "Get Response", a 4 s connect time-out, 4 s for the whole

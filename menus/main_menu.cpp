@@ -3,19 +3,19 @@
 //        cross-promotion panel), ads/ad_bridge.h ("hideAd"), framework/black_cover.h,
 //        framework/settings_keys.h, framework/screen_listeners.h, stage core (actions,
 //        director, events, scene, sprite, texture), stage_assets (scene files, particles),
-//        stage/host.h (the store page).
+//        framework/parental_gate.h (the store page, behind the parents' gate).
 #include "menus/main_menu.h"
 
 #include "ads/ad_bridge.h"
 #include "ads/main_ad.h"
 #include "framework/black_cover.h"
+#include "framework/parental_gate.h"
 #include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
 #include "menus/level_selection.h"
 #include "stage/action.h"
 #include "stage/director.h"
 #include "stage/event.h"
-#include "stage/host.h"
 #include "stage/particles.h"
 #include "stage/scene.h"
 #include "stage/scene_file.h"
@@ -195,7 +195,7 @@ void MainMenu::onTouchCancelled(stage::Touch*, stage::Event*) {
 void MainMenu::openMoreGames() {
   stopAllEffect();
   playEffect(kClickSound, false);
-  stage::host::openURL(kMoreGamesURL);
+  parentalgate::openURL(kMoreGamesURL);
 }
 
 // Removing every listener first means a second touch cannot start a second hand-over.

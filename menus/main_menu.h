@@ -1,7 +1,7 @@
 // main_menu.h: the title screen.
 // Holds: MainMenu — the title, the cashier and the customer taking turns (girlAnimations,
 //        a 10 s cycle), the price sign, play (to the level map after its 1 s animation),
-//        more games (the maker's store page), the sound button at (50, 524), the heart
+//        more games (the maker's store page, behind the parents' gate), the sound button at (50, 524), the heart
 //        sparkle that follows the finger, the cross-promotion panel, and the greeting on
 //        the title (at most once per 2.5 s). Entering resets "HandPointerPosition" to 0.
 // Depends on: ads/load_ad.h (the base chain), framework/screen_factory.h, stage/timeline.h,

@@ -269,12 +269,13 @@ def make_sounds(entries, stats):
 
 def make_files(entries, stats):
     """Files copied into the package as they are (".gz" sources unpacked), such as the font
-    the images are drawn with and its licence."""
+    the images are drawn with and its licence, or a text kept in the source tree."""
     for entry in entries:
         rel = safe_rel_path(entry.get("path"))
         source = entry.get("from")
-        if not isinstance(source, str) or not os.path.isabs(source):
-            raise ManifestError(f"{rel}: \"from\" is the absolute path of the file to copy")
+        if not isinstance(source, str) or not source:
+            raise ManifestError(f"{rel}: \"from\" is the path of the file to copy (absolute, or in the source tree)")
+        source = os.path.join(ROOT, source)  # an absolute path stays as it is
         if not os.path.isfile(source):
             if os.path.isfile(os.path.join(ASSETS, rel)):
                 print(f"kept {rel} ({source} is not installed)")

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "game_host.h"
+#include "photo_folder.h"
 #include "stage/audio.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
@@ -107,6 +108,8 @@ int runDesktop(const HostOptions& options, std::function<stage::Application*()> 
   config.assetsDir = options.assetsDir;
   config.makeApplication = std::move(makeApplication);
   config.ads = options.ads.value_or(AdAnswers::Empty);
+  config.gate = options.gate.value_or(true);
+  config.photosDir = options.photosDir.value_or(defaultPhotosDir());
   stage::setLogLevel(options.log.value_or(stage::LogLevel::Info));
   if (!options.dataDir.empty()) stage::FileUtils::getInstance()->setWritablePath(options.dataDir);
 

@@ -1,13 +1,18 @@
 // game_host.cpp: starting the game on a GL context, drawing frames, tearing down.
-// Depends on: game_host.h, runner/node_lookup.h, runner/observations.h, stage/director.h,
-//        stage/file_utils.h, stage/log.h, stage/user_default.h, bridge/ndk_helper.h.
+// Depends on: game_host.h, photo_folder.h, runner/node_lookup.h, runner/observations.h,
+//        stage/director.h, stage/file_utils.h, stage/host.h, stage/log.h,
+//        stage/user_default.h, bridge/ndk_helper.h.
 #include "game_host.h"
 
+#include <ctime>
+
 #include "bridge/ndk_helper.h"
+#include "photo_folder.h"
 #include "runner/node_lookup.h"
 #include "runner/observations.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
+#include "stage/host.h"
 #include "stage/log.h"
 #include "stage/user_default.h"
 
@@ -49,6 +54,8 @@ std::unique_ptr<GameHost> GameHost::start(const GameHostConfig& config, std::str
   director->setRenderer(host->renderer_.get());
 
   host->ads_ = config.ads;
+  host->setParentalGate(config.gate);
+  host->keepPhotosIn(config.photosDir);
   auto onMessage = config.onMessage;
   GameHost* self = host.get();
   NDKHelper::setOutgoingReceiver([onMessage, self](const std::string& json) {
@@ -63,6 +70,8 @@ std::unique_ptr<GameHost> GameHost::start(const GameHostConfig& config, std::str
 
 GameHost::~GameHost() {
   NDKHelper::setOutgoingReceiver({});
+  stage::host::setParentalGate(false);
+  stage::host::setPhotoKeeper({});
   if (context_) context_->makeCurrent();  // GL names die with the scenes, in their context
   stage::Director::reset();
   delete app_;
@@ -70,6 +79,18 @@ GameHost::~GameHost() {
   renderer_.reset();
   if (view_) view_->release();
   context_.reset();
+}
+
+void GameHost::setParentalGate(bool on) { stage::host::setParentalGate(on); }
+
+void GameHost::keepPhotosIn(const std::string& dir) {
+  if (dir.empty()) {
+    stage::host::setPhotoKeeper({});
+    return;
+  }
+  stage::logWrite(stage::LogLevel::Info, "host", "photos are kept in %s (the newest %d)", dir.c_str(), kPhotosKept);
+  PhotoFolder folder(dir);
+  stage::host::setPhotoKeeper([folder](const std::string& path) { folder.keep(path, std::time(nullptr)); });
 }
 
 // Answers arrive at the start of the next frame, as from a host answering on its own

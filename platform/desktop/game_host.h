@@ -8,10 +8,13 @@
 //        frame buffer and logs "screen: NAME" at info level when another screen takes
 //        over; resize follows the window; enterBackground and enterForeground pass the
 //        life-cycle on (the first also writes the stored settings through to their file,
-//        as the game may be killed there).
+//        as the game may be killed there). The host's settings for the game's parent side
+//        go through stage::host: the parents' gate on or off, and a PhotoFolder that
+//        keeps a copy of each photo the game writes.
 // Depends on: stage core (Application, Director, GLView), stage_render (GLContext,
 //        GLRenderer), the bridge, stage/file_utils.h, stage/user_default.h, ad_host.h,
-//        runner/node_lookup.h and runner/observations.h (screen and message names).
+//        runner/node_lookup.h and runner/observations.h (screen and message names),
+//        photo_folder.h and stage/host.h (in the .cpp).
 #pragma once
 #include <atomic>
 #include <functional>
@@ -34,6 +37,8 @@ struct GameHostConfig {
   std::string assetsDir;  // package root; empty keeps the engine's default
   std::string title = "Kestrawin";
   AdAnswers ads = AdAnswers::Silent;  // how ad requests are answered
+  bool gate = false;                  // the parents' gate before an address is opened
+  std::string photosDir;              // where each photo is copied; empty: nowhere
   // Makes the application; empty: nativeStart().
   std::function<stage::Application*()> makeApplication;
   // Receives each outgoing host message after it is logged (the runner records them).
@@ -55,6 +60,9 @@ class GameHost {
   // Follows the frame-buffer size (window resized).
   void resize(int width, int height);
   void setAdAnswers(AdAnswers ads) { ads_ = ads; }
+  void setParentalGate(bool on);
+  // Copies of each photo the game writes go to `dir` from now on; "" stops them.
+  void keepPhotosIn(const std::string& dir);
   // The game goes to the background (the window is minimised) and comes back.
   void enterBackground();
   void enterForeground();

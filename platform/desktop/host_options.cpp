@@ -3,6 +3,8 @@
 // Depends on: host_options.h, stage/number_text.h.
 #include "host_options.h"
 
+#include "photo_folder.h"
+
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -68,6 +70,8 @@ std::optional<stage::LogLevel> logLevelNamed(const std::string& name) {
   return std::nullopt;
 }
 
+static_assert(kPhotosKept == 50, "the help text names the bound");
+
 const char* hostUsage() { return "usage: kestrawin [--script FILE] [options]; kestrawin --help lists them\n"; }
 
 std::string hostHelp() {
@@ -93,6 +97,11 @@ std::string hostHelp() {
          "  --ads KIND      how ad requests are answered: empty, as a host with no ads to show (the\n"
          "                  loading screen goes as soon as the game asks for an ad), or silent, never\n"
          "                  (default: empty; silent for a scenario)\n"
+         "  --gate on|off   the parents' gate: a grown-up holds a button for 3 seconds before the game\n"
+         "                  opens a store or web page (default: on; off for a scenario)\n"
+         "  --photos DIR    keep a copy of each photo the game takes in DIR, the newest 50, named by\n"
+         "                  date and time; off keeps none (default: the pictures folder's Kestrawin\n"
+         "                  folder, $XDG_PICTURES_DIR or ~/Pictures; off for a scenario)\n"
          "  --help, -h      this text\n"
          "\n"
          "Playing: the left mouse button is the finger; Escape or Backspace is the back key.\n"
@@ -130,6 +139,16 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
       if (value(v) && !(o.log = logLevelNamed(v))) error = "--log takes debug, info, warn or error: '" + v + "'";
     } else if (a == "--ads") {
       if (value(v) && !(o.ads = adAnswersNamed(v))) error = "--ads takes empty or silent: '" + v + "'";
+    } else if (a == "--gate") {
+      if (value(v)) {
+        if (v == "on" || v == "off") o.gate = v == "on";
+        else error = "--gate takes on or off: '" + v + "'";
+      }
+    } else if (a == "--photos") {
+      if (value(v)) {
+        if (v.empty()) error = "--photos takes a folder, or off";
+        else o.photosDir = v == "off" ? "" : v;
+      }
     } else if (a == "--assets") {
       value(o.assetsDir);
     } else if (a == "--script") {

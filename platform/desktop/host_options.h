@@ -1,6 +1,7 @@
 // host_options.h: the desktop host's command line.
 // Holds: HostOptions (frame size, assets folder, writable folder, headless, run limits,
-//        scenario options, log level, how ad requests are answered), their bounds,
+//        scenario options, log level, how ad requests are answered, the parents' gate,
+//        where the photos are kept), their bounds,
 //        parseHostOptions (reports unknown, malformed and out-of-range options), the help
 //        text, and findAssetsDir (the asset package, recognised by its marker file).
 // Depends on: stage/log.h (the levels), ad_host.h (the answer kinds).
@@ -34,6 +35,9 @@ struct HostOptions {
   std::string shotsDir;                  // --shots DIR: where screenshots go
   std::optional<stage::LogLevel> log;    // --log LEVEL; default: info playing, debug for a scenario
   std::optional<AdAnswers> ads;          // --ads KIND; default: empty playing, silent for a scenario
+  std::optional<bool> gate;              // --gate on|off; default: on playing, off for a scenario
+  std::optional<std::string> photosDir;  // --photos DIR|off ("" for off); default: defaultPhotosDir()
+                                         // playing, off for a scenario
   bool help = false;                     // --help
 };
 

@@ -2,9 +2,10 @@
 // itself, and its completions: the in-scene form (the photo flies off the bottom edge),
 // the hand-over form (on to the snapshot screen) and the dress-up frame's onScreenShot2.
 // A failed capture gives back everything the capture hid, so the scene never loses its
-// buttons.
+// buttons. Each photo written is handed to the host, which may keep a copy.
 // Depends on: scenes/frame/mini_game_frame.h, menus/level_up.h, stage core (actions,
-//        director, sprite), stage_assets (FileUtils), stage_render (captureScreen).
+//        director, sprite), stage_assets (FileUtils), stage_render (captureScreen),
+//        stage/host.h (the host's copy of each photo).
 #include "framework/game_log.h"
 #include "menus/level_up.h"
 #include "scenes/frame/mini_game_frame.h"
@@ -13,6 +14,7 @@
 #include "stage/capture.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
+#include "stage/host.h"
 #include "stage/menu.h"
 #include "stage/particles.h"
 #include "stage/sprite.h"
@@ -55,6 +57,7 @@ void MiniGameFrame::capture(void (MiniGameFrame::*completion)(bool, const std::s
   stage::WeakRef<MiniGameFrame> self(this);
   stage::captureScreen(
       [self, completion](bool ok, const std::string& path) {
+        if (ok) stage::host::keepPhoto(path);  // the host may keep a copy where the user finds it
         if (MiniGameFrame* frame = self.get()) (frame->*completion)(ok, path);
       },
       kPhotoFile);

@@ -1,12 +1,14 @@
 // frame_setup.cpp: the set-up hook of the three frame variants, the physics edge, the
 // listeners, and the node look-ups every scene uses.
 // Depends on: scenes/frame/mini_game_frame.h, menus/exit_menu.h, framework/settings_keys.h,
-//        framework/black_cover.h, framework/game_log.h, framework/screen_listeners.h,
+//        framework/black_cover.h, framework/game_log.h, framework/node_path.h,
+//        framework/screen_listeners.h,
 //        stage core (director, events, scene, sprite), stage_assets (scene files,
 //        timelines, particles).
 
 #include "framework/black_cover.h"
 #include "framework/game_log.h"
+#include "framework/node_path.h"
 #include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
 #include "menus/exit_menu.h"
@@ -52,18 +54,6 @@ stage::Sprite* namedSpriteOf(const char* image, const char* name) {
 stage::ParticleSystem* particlesOf(const char* file) {
   stage::ParticleSystem* particles = stage::ParticleSystem::create(file);
   return particles ? particles : stage::ParticleSystem::createEmpty();
-}
-
-stage::Node* findPath(stage::Node* root, const std::string& path) {
-  stage::Node* node = root;
-  size_t begin = 0;
-  while (node && begin <= path.size()) {
-    size_t slash = path.find('/', begin);
-    node = node->getChildByName(path.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin));
-    if (slash == std::string::npos) break;
-    begin = slash + 1;
-  }
-  return node;
 }
 
 // What a look-up gives for a missing name: `standIn`, named by the path, hidden, in `root`.
@@ -228,13 +218,13 @@ void MiniGameFrame::createExitMenu() {
 // --- look-ups ------------------------------------------------------------------------------
 
 stage::Node* MiniGameFrame::sceneNode(const std::string& path) {
-  if (stage::Node* node = findPath(root_.get(), path)) return node;
+  if (stage::Node* node = nodeAtPath(root_.get(), path)) return node;
   gameLog("%s: no node \"%s\"", row().sceneFile, path.c_str());
   return addStandIn(root_.get(), stage::Node::create(), path);
 }
 
 stage::ParticleSystem* MiniGameFrame::sceneParticles(const std::string& path) {
-  if (auto* particles = dynamic_cast<stage::ParticleSystem*>(findPath(root_.get(), path))) return particles;
+  if (auto* particles = dynamic_cast<stage::ParticleSystem*>(nodeAtPath(root_.get(), path))) return particles;
   gameLog("%s: no particle system \"%s\"", row().sceneFile, path.c_str());
   stage::ParticleSystem* standIn = stage::ParticleSystem::createEmpty();
   root_->addChild(standIn);
@@ -242,7 +232,7 @@ stage::ParticleSystem* MiniGameFrame::sceneParticles(const std::string& path) {
 }
 
 stage::Sprite* MiniGameFrame::sceneSprite(const std::string& path) {
-  if (auto* sprite = dynamic_cast<stage::Sprite*>(findPath(root_.get(), path))) return sprite;
+  if (auto* sprite = dynamic_cast<stage::Sprite*>(nodeAtPath(root_.get(), path))) return sprite;
   gameLog("%s: no sprite \"%s\"", row().sceneFile, path.c_str());
   return addStandIn(root_.get(), stage::Sprite::create(), path);
 }

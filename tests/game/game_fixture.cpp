@@ -23,6 +23,7 @@
 #include "stage/gl_renderer.h"
 #include "stage/glview.h"
 #include "stage/headless.h"
+#include "stage/host.h"
 #include "stage/scene.h"
 #include "stage/user_default.h"
 
@@ -87,6 +88,7 @@ void GameWorld::SetUp() {
 }
 
 void GameWorld::TearDown() {
+  stage::host::setParentalGate(false);
   headless_.reset();
   stage::Director::reset();
   stage::AutoreleasePool::current().drain();

@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "ads/main_ad.h"
+#include "framework/parental_gate.h"
 #include "framework/settings_keys.h"
+#include "menus/privacy_policy_panel.h"
+#include "stage/host.h"
 #include "promo_world.h"
 #include "stage/director.h"
 #include "stage/event.h"
@@ -405,6 +408,37 @@ TEST_F(MainAdTest, TheLinkOpensThePrivacyPage) {
   EXPECT_FALSE(Animations::isSceneTouchEnable());
   advance(0.1f);
   EXPECT_TRUE(Animations::isSceneTouchEnable());
+}
+
+// With no address configured the link shows the policy shipped with the game; with one,
+// and the host's parents' gate on, the page opens only once the gate is passed.
+TEST_F(MainAdTest, TheLinkShowsTheShippedPolicyOrOpensThePageBehindTheGate) {
+  carry();
+  tap(worldOf(panel->getPrivacyBtn()));
+  advance(0.6f);
+  tap(worldOf(panel->getLink()));
+  frames(1);
+  EXPECT_TRUE(opened().empty());
+  ASSERT_NE(PrivacyPolicyPanel::current(), nullptr);
+  key(KeyCode::Escape);
+  frames(1);
+  EXPECT_EQ(PrivacyPolicyPanel::current(), nullptr);
+  EXPECT_FALSE(panel->isExitDialogOpen());  // the back key closed the policy, not the dialog beneath
+
+  promosettings::privacyPageAddress.set("https://promo.example/privacy/");
+  stage::host::setParentalGate(true);
+  advance(0.5f);
+  tap(worldOf(panel->getPrivacyBtn()));
+  advance(0.6f);
+  tap(worldOf(panel->getLink()));
+  frames(1);
+  EXPECT_TRUE(opened().empty());
+  ASSERT_NE(ParentalGate::current(), nullptr);
+  stage::Node* hold = ParentalGate::current()->getRoot()->getChildByName("board")->getChildByName("hold");
+  touchDown(worldOf(hold));
+  advance(3.1f);
+  touchUp();
+  EXPECT_EQ(opened(), std::vector<std::string>{"https://promo.example/privacy/"});
 }
 
 TEST_F(MainAdTest, BackOpensAndClosesTheMainMenusExitDialog) {

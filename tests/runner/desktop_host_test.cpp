@@ -65,12 +65,18 @@ TEST(HostOptions, CommandLineIsRead) {
   EXPECT_EQ(ok.options.shotsDir, "o");
   EXPECT_EQ(ok.options.log, stage::LogLevel::Warn);
   EXPECT_EQ(ok.options.ads, AdAnswers::Silent);
+  EXPECT_EQ(parseHostOptions({"--gate", "off"}).options.gate, false);
+  EXPECT_EQ(parseHostOptions({"--gate", "on"}).options.gate, true);
+  EXPECT_EQ(parseHostOptions({"--photos", "/tmp/p"}).options.photosDir, "/tmp/p");
+  EXPECT_EQ(parseHostOptions({"--photos", "off"}).options.photosDir, "");
 
   // Left out, the log level and the ad answers are decided by what runs (a window or a scenario).
   auto none = parseHostOptions({});
   EXPECT_EQ(none.error, "");
   EXPECT_FALSE(none.options.log.has_value());
   EXPECT_FALSE(none.options.ads.has_value());
+  EXPECT_FALSE(none.options.gate.has_value());
+  EXPECT_FALSE(none.options.photosDir.has_value());
   EXPECT_EQ(parseHostOptions({"--size", "320x200"}).error, "") << "the smallest size";
   EXPECT_EQ(parseHostOptions({"--size", "7680x4320"}).error, "") << "the largest size";
 }
@@ -98,6 +104,9 @@ TEST(HostOptions, BadValuesAreRefusedWithWhatIsAllowed) {
       {{"--seconds", "1e7"}, "--seconds 1e7 is out of range: more than 0, up to 86400 (one day)"},
       {{"--log", "verbose"}, "--log takes debug, info, warn or error: 'verbose'"},
       {{"--ads", "real"}, "--ads takes empty or silent: 'real'"},
+      {{"--gate", "yes"}, "--gate takes on or off: 'yes'"},
+      {{"--gate"}, "--gate needs a value"},
+      {{"--photos", ""}, "--photos takes a folder, or off"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
       {{"--script", "a.scn", "--frames", "9"}, "--frames and --seconds limit playing; a scenario runs as long as its steps say"},
   };
@@ -111,7 +120,7 @@ TEST(HostOptions, HelpGivesEveryOptionItsDefaultTheKeysAndHowToQuit) {
   std::string help = hostHelp();
   // Each option's entry: from its line to the next option's.
   for (const char* option : {"--size", "--assets", "--data", "--headless", "--frames", "--seconds", "--shots", "--log",
-                             "--ads", "--script", "--help"}) {
+                             "--ads", "--gate", "--photos", "--script", "--help"}) {
     SCOPED_TRACE(option);
     size_t at = help.find(std::string("\n  ") + option + " ");
     if (at == std::string::npos) at = help.find(std::string("\n  ") + option + ",");

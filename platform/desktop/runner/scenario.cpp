@@ -125,6 +125,7 @@ enum class Args {
   NodeImage,     // NAME FILE
   File,          // NAME [WxH]
   AdAnswers,     // ads empty | silent
+  OnOff,         // gate on | off, photos on | off
 };
 
 struct Syntax {
@@ -149,6 +150,8 @@ const std::map<std::string, Syntax>& commands() {
       {"back", {Op::Back, Args::None, "back"}},
       {"host", {Op::Host, Args::Json, "host JSON"}},
       {"ads", {Op::Ads, Args::AdAnswers, "ads empty|silent"}},
+      {"gate", {Op::Gate, Args::OnOff, "gate on|off"}},
+      {"photos", {Op::Photos, Args::OnOff, "photos on|off"}},
       {"set", {Op::Set, Args::Setting, "set KEY VALUE"}},
       {"screenshot", {Op::Screenshot, Args::Word, "screenshot FILE"}},
       {"expect scene", {Op::ExpectScene, Args::Word, "expect scene CLASS"}},
@@ -163,6 +166,7 @@ const std::map<std::string, Syntax>& commands() {
       {"expect url", {Op::ExpectUrl, Args::Word, "expect url URL"}},
       {"expect image", {Op::ExpectImage, Args::NodeImage, "expect image NAME FILE"}},
       {"expect file", {Op::ExpectFile, Args::File, "expect file NAME [WxH]"}},
+      {"expect photos", {Op::ExpectPhotos, Args::Count, "expect photos N"}},
   };
   return table;
 }
@@ -187,7 +191,8 @@ std::string readArgs(const Syntax& syntax, const std::vector<Token>& a, Step& st
     case Args::Count: {
       if (!count(1, 1)) return usage();
       auto n = toInteger(a[0].text);
-      if (!n || *n < 0) return "N must be a whole number of frames, 0 or more: '" + a[0].text + "'";
+      const char* what = syntax.op == Op::ExpectPhotos ? "photos" : "frames";
+      if (!n || *n < 0) return "N must be a whole number of " + std::string(what) + ", 0 or more: '" + a[0].text + "'";
       if (*n > kMaxFrames) return "N must be at most " + whole(kMaxFrames) + " frames: '" + a[0].text + "'";
       step.count = *n;
       return "";
@@ -262,6 +267,10 @@ std::string readArgs(const Syntax& syntax, const std::vector<Token>& a, Step& st
     }
     case Args::AdAnswers:
       if (!count(1, 1) || !adAnswersNamed(a[0].text)) return usage();
+      step.name = a[0].text;
+      return "";
+    case Args::OnOff:
+      if (!count(1, 1) || (a[0].text != "on" && a[0].text != "off")) return usage();
       step.name = a[0].text;
       return "";
   }

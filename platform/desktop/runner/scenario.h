@@ -25,9 +25,11 @@ enum class Op {
   Tap, TapAt, Press, PressAt, Move, MoveAt, Release, Drag, Rub,  // one touch
   Back, Host, Set,                               // back key, incoming host call, stored setting
   Ads,                                           // how the host answers ad requests from now on
+  Gate, Photos,                                  // the host's parents' gate; photo copies on or off
   ExpectScene, ExpectSetting, ExpectVisible, ExpectHidden, ExpectOpacity, ExpectPosition,
   ExpectSound, ExpectMusic, ExpectMessage, ExpectUrl,  // effects since the last check of the kind
   ExpectImage, ExpectFile,                       // a sprite's image; a file in the writable folder
+  ExpectPhotos,                                  // how many photos the host has kept
   Screenshot,
 };
 
@@ -35,12 +37,13 @@ struct Step {
   Op op = Op::Wait;
   int line = 0;
   bool negated = false;    // expect no sound / music / message / url
-  std::string name;        // node path, class, key, sound path, message name, URL, file, ad answers
+  std::string name;        // node path, class, key, sound path, message name, URL, file, ad answers,
+                           // on / off
   std::string target;      // drag / rub target node; expect image's file
   std::string json;        // host
   double x = 0, y = 0;     // design points; position expectations
   double seconds = 0;      // wait
-  int count = 0;           // frames, drag steps, rub moves, opacity
+  int count = 0;           // frames, drag steps, rub moves, opacity, photos
   int width = 0, height = 0;  // expect file's PNG size in pixels; 0 when not given
   SettingValue value;      // set, expect setting
 };

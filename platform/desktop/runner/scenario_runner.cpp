@@ -17,6 +17,7 @@
 #include <sstream>
 
 #include "../game_host.h"
+#include "../photo_folder.h"
 #include "bridge/ndk_helper.h"
 #include "node_lookup.h"
 #include "interrupt.h"
@@ -119,6 +120,7 @@ class Run {
   int screenshot(const Step& s);
   int expectImage(const Step& s);
   int expectFile(const Step& s);
+  std::string photosDir_;  // where the host keeps photos now; empty: off
 
   void frames(int n) {
     for (int i = 0; i < n && !ended() && !interruptSignal(); ++i) {
@@ -189,6 +191,8 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
   config.assetsDir = options_.assetsDir;
   config.makeApplication = makeApplication;
   config.ads = options_.ads;
+  config.gate = options_.gate;
+  config.photosDir = photosDir_ = options_.photosDir;
   config.onMessage = [this](const std::string& json) { seen_.record(EffectKind::Message, messageName(json)); };
   std::string error;
   driver_ = std::make_unique<stage::Headless>(stage::Size(float(options_.width), float(options_.height)));
@@ -245,6 +249,15 @@ int Run::step(const Step& s) {
       return kPassed;
     case Op::Ads:
       host_->setAdAnswers(adAnswersNamed(s.name).value_or(AdAnswers::Silent));
+      return kPassed;
+    case Op::Gate:
+      host_->setParentalGate(s.name == "on");
+      return kPassed;
+    case Op::Photos:
+      photosDir_ = s.name == "off"                ? ""
+                   : !options_.photosDir.empty() ? options_.photosDir
+                                                 : stage::FileUtils::getInstance()->getWritablePath() + "photos";
+      host_->keepPhotosIn(photosDir_);
       return kPassed;
     case Op::Screenshot:
       return screenshot(s);
@@ -341,6 +354,11 @@ int Run::expectation(const Step& s) {
       return expectImage(s);
     case Op::ExpectFile:
       return expectFile(s);
+    case Op::ExpectPhotos: {
+      size_t kept = photosDir_.empty() ? 0 : PhotoFolder(photosDir_).photos().size();
+      if (kept == size_t(s.count)) return kPassed;
+      return fail(s, std::to_string(s.count) + " photos kept", std::to_string(kept) + (photosDir_.empty() ? " (photos are off)" : " in " + photosDir_));
+    }
     default:
       break;
   }

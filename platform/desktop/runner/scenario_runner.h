@@ -22,6 +22,10 @@ struct RunnerOptions {
   std::string dataDir;            // writable folder; empty: a fresh temporary one, removed after
   std::string shotsDir;           // screenshots; empty: defaultShotsDir()
   AdAnswers ads = AdAnswers::Silent;  // until an `ads` command says otherwise
+  bool gate = false;                  // the parents' gate, until a `gate` command says otherwise
+  // Where `photos on` keeps the copies; empty: "photos" in the writable folder. Copies are
+  // kept from the start when this is set (--photos), never in the user's own folders.
+  std::string photosDir;
   // Benchmarks look in between: after each frame drawn, and after each step that passed
   // (with its index in the scenario's steps).
   std::function<void()> afterFrame;

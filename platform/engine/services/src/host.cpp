@@ -1,5 +1,6 @@
 // host.cpp: the desktop side of the host hooks.
-// Holds: the record of opened addresses, the installable URL opener and exit handler.
+// Holds: the record of opened addresses, the installable URL opener and exit handler,
+//        the parents' gate setting and the photo keeper.
 //        Addresses are only logged, recorded and handed to an installed opener; nothing
 //        here starts a process or a shell. The exit writes the stored settings through
 //        first.
@@ -20,6 +21,8 @@ struct HostState {
   std::vector<std::string> opened;
   std::function<void(const std::string&)> opener;
   std::function<void()> exitHandler;
+  std::function<void(const std::string&)> photoKeeper;
+  bool parentalGate = false;
 };
 
 HostState& state() {
@@ -70,6 +73,30 @@ void exitProcess() {
     return;
   }
   std::exit(0);
+}
+
+void setParentalGate(bool on) {
+  std::lock_guard lock(state().mutex);
+  state().parentalGate = on;
+}
+
+bool parentalGateOn() {
+  std::lock_guard lock(state().mutex);
+  return state().parentalGate;
+}
+
+void setPhotoKeeper(std::function<void(const std::string&)> keeper) {
+  std::lock_guard lock(state().mutex);
+  state().photoKeeper = std::move(keeper);
+}
+
+void keepPhoto(const std::string& path) {
+  std::function<void(const std::string&)> keeper;
+  {
+    std::lock_guard lock(state().mutex);
+    keeper = state().photoKeeper;
+  }
+  if (keeper) keeper(path);
 }
 
 }  // namespace stage::host

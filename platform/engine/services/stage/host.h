@@ -1,6 +1,8 @@
 // host.h: what the game asks of the platform host.
 // Holds: openURL (through the host; recorded, never passed to a shell), exitProcess
-//        (tests intercept it), and the record of opened URLs.
+//        (tests intercept it), the record of opened URLs, whether the host asks for the
+//        parents' gate before an address is opened, and the photo keeper a host installs
+//        to keep a copy of each photo the game writes.
 // Depends on: nothing but the standard library.
 #pragma once
 #include <functional>
@@ -18,5 +20,15 @@ void clearOpenedURLs();
 void setURLOpener(std::function<void(const std::string&)> opener);
 void setExitHandler(std::function<void()> handler);
 void exitProcess();
+
+// Whether the game shows its parents' gate before it opens an address (the host's
+// setting; off until a host turns it on).
+void setParentalGate(bool on);
+bool parentalGateOn();
+
+// Called with the full path of each photo the game has written; a host keeps a copy
+// where the user finds it. Without a keeper a photo stays only where the game wrote it.
+void setPhotoKeeper(std::function<void(const std::string& path)> keeper);
+void keepPhoto(const std::string& path);
 
 }  // namespace stage::host

@@ -1,0 +1,109 @@
+// photo_folder.cpp: copying the child's photos into the pictures folder, naming them by
+// date and time, and keeping at most a bounded number.
+// Depends on: photo_folder.h, stage/log.h.
+#include "photo_folder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "stage/log.h"
+
+namespace kestrawin {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// XDG_PICTURES_DIR="$HOME/Pictures" in user-dirs.dirs, with $HOME filled in; "" when absent.
+std::string xdgPicturesDir(const std::string& home) {
+  std::string config = env("XDG_CONFIG_HOME");
+  if (config.empty() && !home.empty()) config = home + "/.config";
+  std::ifstream in(config + "/user-dirs.dirs");
+  static const std::regex line(R"re(^\s*XDG_PICTURES_DIR\s*=\s*"([^"]*)"\s*$)re");
+  for (std::string text; std::getline(in, text);) {
+    std::smatch m;
+    if (!std::regex_match(text, m, line)) continue;
+    std::string dir = m[1];
+    if (dir.rfind("$HOME", 0) == 0) {
+      if (home.empty()) return "";
+      dir = home + dir.substr(5);
+    }
+    // A pictures folder set to the home folder itself means "none" to the XDG tools.
+    if (dir.empty() || dir.front() != '/' || fs::path(dir + "/").lexically_normal() == fs::path(home + "/").lexically_normal())
+      return "";
+    return dir;
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string defaultPhotosDir() {
+  std::string home = env("HOME");
+  std::string pictures = xdgPicturesDir(home);
+  if (pictures.empty() && !home.empty()) pictures = home + "/Pictures";
+  return pictures.empty() ? "" : pictures + "/Kestrawin";
+}
+
+bool PhotoFolder::isPhotoName(const std::string& name) {
+  static const std::regex photo(R"(\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}(_\d+)?\.png)");
+  return std::regex_match(name, photo);
+}
+
+std::string PhotoFolder::stampOf(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d_%H-%M-%S", &local);
+  return text;
+}
+
+// By name, which is by time: "_2" sorts after the photo of the same second without it.
+std::vector<std::string> PhotoFolder::photos() const {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string name = it->path().filename().string();
+    if (isPhotoName(name) && it->is_regular_file(ec)) names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string PhotoFolder::keep(const std::string& source, std::time_t when) const {
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  const std::string stamp = stampOf(when);
+  fs::path target = fs::path(dir_) / (stamp + ".png");
+  for (int n = 2; fs::exists(target, ec); ++n) target = fs::path(dir_) / (stamp + "_" + std::to_string(n) + ".png");
+  // Written beside its name and renamed, so a full disk never leaves half a photo.
+  fs::path partial = target;
+  partial += ".part";
+  if (!ec) fs::copy_file(source, partial, fs::copy_options::overwrite_existing, ec);
+  if (!ec) fs::rename(partial, target, ec);
+  if (ec) {
+    std::error_code ignored;
+    fs::remove(partial, ignored);
+    stage::logWrite(stage::LogLevel::Warn, "host", "photo not kept in %s: %s", dir_.c_str(), ec.message().c_str());
+    return "";
+  }
+  removeOldest();
+  stage::logWrite(stage::LogLevel::Info, "host", "photo kept: %s", target.c_str());
+  return target.string();
+}
+
+void PhotoFolder::removeOldest() const {
+  std::vector<std::string> names = photos();
+  std::error_code ec;
+  for (size_t i = 0; i + size_t(kept_) < names.size(); ++i) fs::remove(fs::path(dir_) / names[i], ec);
+}
+
+}  // namespace kestrawin
