@@ -249,7 +249,8 @@ SqliteKeyValueFile::Check SqliteKeyValueFile::checkSchema() {
 }
 
 // A text or blob longer than kMaxValueBytes is left out (and remembered, so a write can
-// remove it): it reads as absent, and the run never holds a copy of it.
+// remove it): it reads as absent and the run keeps no copy of it. SQLite itself reads it
+// once here, as it gives the length of a text only with the text.
 SqliteKeyValueFile::Check SqliteKeyValueFile::readValues(Values* values) {
   sqlite3_stmt* all = nullptr;
   int code = sqlite3_prepare_v2(db_, "SELECT key, value FROM kv", -1, &all, nullptr);

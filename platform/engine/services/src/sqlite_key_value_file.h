@@ -1,14 +1,16 @@
 // sqlite_key_value_file.h: the SQLite file under the key-value store.
-// Holds: SqliteKeyValueFile — opens the file and checks it (a full integrity check, the
+// Holds: SqliteKeyValueFile — leaves alone anything at its path (or its log's) that is
+//        not a regular file; opens the file and checks it (a full integrity check, the
 //        exact schema, and that it does not open read-only while it and its folder are
-//        writable), reads every value, sets a damaged file aside (set_aside.h) and starts
-//        a fresh one in its place; writes a batch of changes as one transaction (the
-//        first write also sets up the log and, in a new file, the table; a write that
-//        leaves most of the file free compacts it); checkpoints. The file is kept in write-ahead-log mode with synchronous=NORMAL:
-//        a commit is in the file system when it returns, so it survives the game being
-//        killed, and it reaches the device itself at the next checkpoint. Where the folder
-//        takes no new files the file keeps its rollback journal and a full sync.
-//        Used by one thread at a time.
+//        writable), reads every value (leaving out texts longer than kMaxValueBytes, one
+//        log line each), sets a damaged file aside (set_aside.h) and starts a fresh one in
+//        its place; writes a batch of changes as one transaction (the first write also
+//        sets up the log and, in a new file, the table; a write that leaves most of the
+//        file free compacts it); checkpoints. The file is kept in write-ahead-log mode
+//        with synchronous=NORMAL: a commit is in the file system when it returns, so it
+//        survives the game being killed, and it reaches the device itself at the next
+//        checkpoint. Where the folder takes no new files the file keeps its rollback
+//        journal and a full sync. Used by one thread at a time.
 // Depends on: SQLite, stored_value.h, set_aside.h, the core log.
 #pragma once
 #include <string>
