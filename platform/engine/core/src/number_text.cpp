@@ -1,13 +1,60 @@
 // number_text.cpp: readWholeDouble and shortestDouble (see stage/number_text.h).
-// Depends on: stage/number_text.h, <charconv> (desktop) or <cstdlib>/<cstdio> (web).
+// Depends on: stage/number_text.h, <charconv> (desktop), <cstdlib> and <cstdio>.
 #include "stage/number_text.h"
 
 #include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
 namespace stage {
+
+namespace portable {
+
+std::optional<double> readWholeDouble(std::string_view text) {
+  if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
+  for (char c : text)
+    if (c == 'x' || c == 'X') return std::nullopt;
+  std::string copy(text);
+  char* end = nullptr;
+  errno = 0;
+  double number = std::strtod(copy.c_str(), &end);
+  // Out of range (too large, or too small to be anything but zero) is no number, as for from_chars.
+  if (end != copy.c_str() + copy.size() || (errno == ERANGE && (std::isinf(number) || number == 0))) return std::nullopt;
+  return number;
+}
+
+namespace {
+
+// The text of `format` with the fewest digits (0 to 17) that reads back as `value`.
+std::string fewestDigits(const char* format, double value, int fromDigits) {
+  char buffer[400];
+  for (int digits = fromDigits; digits <= 17; ++digits) {
+    std::snprintf(buffer, sizeof buffer, format, digits, value);
+    if (std::strtod(buffer, nullptr) == value) break;
+  }
+  return buffer;
+}
+
+}  // namespace
+
+std::string shortestDouble(double value) {
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  std::string scientific = fewestDigits("%.*e", value, 0);
+  // printf keeps the zeros after the digits; to_chars writes none ("1.5e+20", not "1.50e+20").
+  size_t e = scientific.find('e');
+  size_t last = scientific.find_last_not_of('0', e - 1);
+  if (scientific[last] == '.') --last;
+  scientific.erase(last + 1, e - last - 1);
+  if (std::fabs(value) >= 1e21) return scientific;  // the fixed text is longer than any scientific one
+  std::string fixed = fewestDigits("%.*f", value, 0);
+  return fixed.size() <= scientific.size() ? fixed : scientific;
+}
+
+}  // namespace portable
 
 #ifndef __EMSCRIPTEN__
 
@@ -26,25 +73,8 @@ std::string shortestDouble(double value) {
 
 #else
 
-std::optional<double> readWholeDouble(std::string_view text) {
-  if (text.empty() || text.front() == '+' || std::isspace(static_cast<unsigned char>(text.front()))) return std::nullopt;
-  for (char c : text)
-    if (c == 'x' || c == 'X') return std::nullopt;
-  std::string copy(text);
-  char* end = nullptr;
-  double number = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size()) return std::nullopt;
-  return number;
-}
-
-std::string shortestDouble(double value) {
-  char buffer[64];
-  for (int digits = 1; digits <= 17; ++digits) {
-    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
-    if (std::strtod(buffer, nullptr) == value) break;
-  }
-  return buffer;
-}
+std::optional<double> readWholeDouble(std::string_view text) { return portable::readWholeDouble(text); }
+std::string shortestDouble(double value) { return portable::shortestDouble(value); }
 
 #endif
 

@@ -37,6 +37,33 @@ std::optional<int> intInRange(long long number) {
 
 }  // namespace
 
+std::string storedText(const StoredValue& value) {
+  if (auto* integer = std::get_if<long long>(&value)) return "i:" + std::to_string(*integer);
+  if (auto* real = std::get_if<double>(&value)) return "r:" + shortestDouble(*real);
+  if (auto* text = std::get_if<std::string>(&value)) return "s:" + *text;
+  return "";
+}
+
+std::optional<StoredValue> fromStoredText(std::string_view text) {
+  if (text.size() < 2 || text[1] != ':') return std::nullopt;
+  std::string_view body = text.substr(2);
+  switch (text[0]) {
+    case 'i': {
+      long long integer = 0;
+      auto [end, error] = std::from_chars(body.data(), body.data() + body.size(), integer);
+      if (body.empty() || error != std::errc() || end != body.data() + body.size()) return std::nullopt;
+      return StoredValue(integer);
+    }
+    case 'r':
+      if (std::optional<double> real = readWholeDouble(body)) return StoredValue(*real);
+      return std::nullopt;
+    case 's':
+      return StoredValue(std::string(body));
+    default:
+      return std::nullopt;
+  }
+}
+
 void applyChange(Values& values, std::string_view key, const std::optional<StoredValue>& value) {
   auto known = values.find(key);
   if (!value) {

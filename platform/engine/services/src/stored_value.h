@@ -1,7 +1,7 @@
 // stored_value.h: a value as the key-value store keeps it, and its reading as each type.
 // Holds: StoredValue (nothing, integer, real or text), Values (a whole store, by key),
 //        Changes (keys with their new value, or none for a deleted key), applyChange (a
-//        change put into a whole store), kMaxValueBytes (the longest text a value may be)
+//        change put into a whole store), storedText / fromStoredText (a value as text), kMaxValueBytes (the longest text a value may be)
 //        and the conversions used when a key is read as
 //        another type than it was written as.
 // Depends on: the standard library only.
@@ -30,6 +30,12 @@ inline bool isOversized(const StoredValue& value) {
   auto* text = std::get_if<std::string>(&value);
   return text && text->size() > kMaxValueBytes;
 }
+
+// A value as one line of text, for stores that keep text (the web edition's local storage):
+// "i:<integer>", "r:<real>" (its shortest exact form) or "s:<text>"; reading gives nullopt
+// for anything else (and for nothing: an empty value has no text).
+std::string storedText(const StoredValue& value);
+std::optional<StoredValue> fromStoredText(std::string_view text);
 
 // Puts a change into a whole store: the new value, or the key removed (nullopt).
 void applyChange(Values& values, std::string_view key, const std::optional<StoredValue>& value);

@@ -6,7 +6,6 @@
 #include <emscripten/eventloop.h>
 
 #include <charconv>
-#include <cstdio>
 #include <cstdlib>
 
 #include "stage/browser_storage.h"
@@ -81,43 +80,6 @@ void web::keepStoreInLocalStorage(const std::string& path, const std::string& pr
 
 namespace detail {
 
-std::string BrowserStore::encode(const StoredValue& value) {
-  if (auto* i = std::get_if<long long>(&value)) return "i:" + std::to_string(*i);
-  if (auto* r = std::get_if<double>(&value)) {
-    char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "r:%.17g", *r);
-    return buffer;
-  }
-  if (auto* s = std::get_if<std::string>(&value)) return "s:" + *s;
-  return "";
-}
-
-std::optional<StoredValue> BrowserStore::decode(std::string_view text) {
-  if (text.size() < 2 || text[1] != ':') return std::nullopt;
-  std::string_view body = text.substr(2);
-  const char* first = body.data();
-  const char* last = body.data() + body.size();
-  switch (text[0]) {
-    case 'i': {
-      long long i = 0;
-      auto [end, ec] = std::from_chars(first, last, i);
-      if (ec != std::errc() || end != last || body.empty()) return std::nullopt;
-      return StoredValue(i);
-    }
-    case 'r': {
-      std::string copy(body);
-      char* end = nullptr;
-      double r = std::strtod(copy.c_str(), &end);
-      if (copy.empty() || end != copy.c_str() + copy.size()) return std::nullopt;
-      return StoredValue(r);
-    }
-    case 's':
-      return StoredValue(std::string(body));
-    default:
-      return std::nullopt;
-  }
-}
-
 BrowserStore::BrowserStore(std::string path) : path_(std::move(path)) {
   if (path_ != playerStorePath || playerStorePrefix.empty()) return;
   prefix_ = playerStorePrefix;
@@ -130,7 +92,7 @@ BrowserStore::BrowserStore(std::string path) : path_(std::move(path)) {
       STAGE_WARN("key-value store: local storage under \"%s\" is cut short; the rest is not read", prefix_.c_str());
       break;
     }
-    std::optional<StoredValue> value = decode(text);
+    std::optional<StoredValue> value = fromStoredText(text);
     if (value && isOversized(*value)) {
       STAGE_WARN("key-value store %s: \"%.*s\" is longer than a value may be; it reads as absent and is removed",
                  path_.c_str(), int(key.size()), key.data());
@@ -194,7 +156,7 @@ void BrowserStore::flush() {
 void BrowserStore::write() {
   if (prefix_.empty() || pending_.empty()) return;
   for (auto it = pending_.begin(); it != pending_.end();) {
-    std::string text = it->second ? encode(*it->second) : std::string();
+    std::string text = it->second ? storedText(*it->second) : std::string();
     if (!kw_storage_write(prefix_.c_str(), it->first.c_str(), it->second ? text.c_str() : nullptr)) {
       retryAt_ = emscripten_get_now() + double(kRetryPause.count());
       if (!failing_)

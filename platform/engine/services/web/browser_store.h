@@ -4,7 +4,7 @@
 //        only memory. The player's store (browser_storage.h) is read from local storage
 //        when it opens and written behind to it: kGatherDelay after the first change a
 //        timer of the page writes the newest value of each changed key (each key its own
-//        item, prefix + key, so a test can read it); flush() writes at once (the host calls
+//        item, prefix + key, holding storedText of its value, so a test can read it); flush() writes at once (the host calls
 //        it when the page is hidden or left). Local storage that refuses a write (full,
 //        disabled) is logged once; the changes are kept and tried again with the next
 //        change (at most once per kRetryPause) or flush, and one line says when it takes
@@ -37,10 +37,6 @@ class BrowserStore {
   void erase(std::string_view key);
   void flush();
   const std::string& path() const { return path_; }
-
-  // The text an item holds ("i:12", "r:0.5", "s:text"), and its reading (nullopt when malformed).
-  static std::string encode(const StoredValue& value);
-  static std::optional<StoredValue> decode(std::string_view text);
 
  private:
   void changed(std::string_view key, std::optional<StoredValue> value);
