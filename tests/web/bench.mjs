@@ -1,0 +1,153 @@
+// bench.mjs: the web edition in headless chromium at a phone's viewport, beside the native
+// host: what the page transfers (as served, and gzip-compressed), the time from page load
+// to its first frame and to the main menu, and the frame times of the busiest screen,
+// each with its target and met/MISSED. `make bench-web` runs it (after make web and
+// make build); exits 1 if a figure misses its target.
+// Depends on: lib/site.mjs, lib/browser.mjs, lib/touch.mjs, lib/frames.mjs,
+//        lib/native.mjs, node's zlib and child_process.
+import { execFile } from 'node:child_process';
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { nativeHost, repoRoot, requireSite, serveSite } from './lib/site.mjs';
+import { launch, phone, waitFor } from './lib/browser.mjs';
+import { finger as fingerOn } from './lib/touch.mjs';
+import { recordFrames, framesOn, mean, percentile, worst } from './lib/frames.mjs';
+import { runNative } from './lib/native.mjs';
+
+const MB = 1024 * 1024;
+const busiest = 'GamePlaySceneGlasses';  // bench_handover's busiest screen of the day
+const targets = {
+  gzipBytes: 12 * MB,        // ten seconds on a 10 Mbit/s mobile connection
+  rawBytes: 16 * MB,         // a server that does not compress: under fourteen seconds
+  firstFrameMs: 3000,        // from the page's start on localhost, the play button pressed at once
+  menuOverChainMs: 1500,     // main menu: the start-up chain's own length, plus hand-over costs
+  frameMs: 1000 / 30,        // the game's frame, main-thread time and interval alike
+};
+
+let failed = false;
+function report(what, value, unit, target, holds) {
+  const ok = holds(value, target);
+  if (!ok) failed = true;
+  const fmt = (x) => (unit === 'MB' ? (x / MB).toFixed(2) : x.toFixed(1));
+  console.log(`${what.padEnd(62)} ${fmt(value).padStart(9)} ${unit.padEnd(3)} ` +
+              `(target ${holds === le ? '<=' : '>='} ${fmt(target)} ${unit}): ${ok ? 'met' : 'MISSED'}`);
+}
+const le = (v, t) => v <= t;
+
+// The page played by a finger: the play button, then the main menu's play and mini-game 8
+// on the map, its screen's frames recorded for `seconds`.
+async function playPage(browser, site, seconds) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const fetched = [];
+  page.on('response', async (response) => {
+    try { fetched.push({ url: response.url(), body: await response.body() }); } catch { /* redirects */ }
+  });
+  const times = {};
+  page.on('console', (msg) => {
+    const m = /^kestrawin: (first frame|main menu) at (\d+) ms$/.exec(msg.text());
+    if (m) times[m[1]] = Number(m[2]);
+  });
+  await recordFrames(page);
+  await page.goto(`${site.url}index.html`, { timeout: 60_000 });
+  await page.locator('#play').click({ timeout: 60_000 });
+  times.play = await page.evaluate(() => performance.now());
+  await waitFor(page, 'the main menu', () => window.kestrawinState().screen === 'MainMenu', null, 60_000);
+  const menuFrame = await page.evaluate(() => window.kestrawinState().frames);
+  const finger = await fingerOn(page);
+  await page.waitForTimeout(2500);             // the menu's play button is live 1.5 s in
+  await finger.tap([480, 252]);
+  await waitFor(page, 'the level map', () => window.kestrawinState().screen === 'GamePlaySceneSelection',
+                null, 30_000);
+  await page.waitForTimeout(4000);             // the map's buttons are in
+  await finger.tap([834, 527]);
+  await waitFor(page, busiest, (s) => window.kestrawinState().screen === s, busiest, 30_000);
+  await page.waitForTimeout(seconds * 1000);
+  const frames = await framesOn(page, busiest, 1000);  // past the hand-over's first second
+  await context.close();
+  return { fetched, times, menuFrame, frames };
+}
+
+// The native host: a scenario of one frame, timed from the process start to its end; and
+// the first frame at which the start-up chain shows the main menu (found by halving).
+async function nativeStart() {
+  const started = Date.now();
+  const { dir } = await runNative(['frames 1']);
+  const firstFrameMs = Date.now() - started;
+  fs.rmSync(dir, { recursive: true, force: true });
+  let [low, high] = [1, 600];                   // no main menu at low, main menu at high
+  while (high - low > 1) {
+    const middle = Math.floor((low + high) / 2);
+    try {
+      const run = await runNative([`frames ${middle}`, 'expect scene MainMenu']);
+      fs.rmSync(run.dir, { recursive: true, force: true });
+      high = middle;
+    } catch {
+      low = middle;
+    }
+  }
+  return { firstFrameMs, menuFrame: high };
+}
+
+// bench_handover's figures of the busiest screen, when it is built.
+function nativeBusiest() {
+  const bench = path.join(path.dirname(path.dirname(path.dirname(nativeHost))), 'bench', 'bench_handover');
+  if (!fs.existsSync(bench)) return Promise.resolve(null);
+  return new Promise((resolve) => {
+    execFile(bench, { timeout: 900_000, maxBuffer: 16 << 20 }, (err, stdout) => {
+      const m = new RegExp(`screen ${busiest}\\s+(\\d+) frames, mean\\s+([\\d.]+) ms, worst\\s+([\\d.]+) ms`)
+        .exec(stdout ?? '');
+      resolve(m ? { frames: Number(m[1]), mean: Number(m[2]), worst: Number(m[3]) } : null);
+    });
+  });
+}
+
+async function main() {
+  requireSite();
+  const nativeRuns = Promise.all([nativeStart(), nativeBusiest()]);
+  const site = await serveSite();
+  const browser = await launch();
+  let played;
+  try {
+    played = await playPage(browser, site, 10);
+  } finally {
+    await browser.close();
+    await site.close();
+  }
+  const [start, handover] = await nativeRuns;
+
+  const raw = played.fetched.reduce((sum, f) => sum + f.body.length, 0);
+  const gzip = played.fetched.reduce((sum, f) => sum + zlib.gzipSync(f.body, { level: 6 }).length, 0);
+  const largest = [...played.fetched].sort((a, b) => b.body.length - a.body.length).slice(0, 3)
+    .map((f) => `${path.basename(new URL(f.url).pathname)} ${(f.body.length / MB).toFixed(2)} MB`).join(', ');
+  console.log(`web edition in headless chromium (${phone.viewport.width} x ${phone.viewport.height} CSS px, ` +
+              `pixel ratio ${phone.deviceScaleFactor}); native host headless beside it`);
+  console.log(`transfer: ${played.fetched.length} files to the main menu; largest: ${largest}`);
+  report('transfer, as served', raw, 'MB', targets.rawBytes, le);
+  report('transfer, gzip-compressed', gzip, 'MB', targets.gzipBytes, le);
+
+  const { play, 'first frame': first, 'main menu': menu } = played.times;
+  const chainMs = (start.menuFrame / 30) * 1000;
+  console.log(`play pressed at ${play.toFixed(0)} ms; native host: a one-frame run takes ${start.firstFrameMs} ms ` +
+              `from process start, its main menu shows at frame ${start.menuFrame} (${chainMs.toFixed(0)} ms ` +
+              `of game time); the page's at frame ${played.menuFrame}`);
+  report('page load to first frame', first ?? Infinity, 'ms', targets.firstFrameMs, le);
+  report('first frame to main menu, beyond the start-up chain', (menu ?? Infinity) - first - chainMs, 'ms',
+         targets.menuOverChainMs, le);
+
+  const { cpu, intervals, count } = played.frames;
+  console.log(`busiest screen ${busiest}: ${count} frames over 9 s; native (bench_handover): ` +
+              (handover ? `mean ${handover.mean} ms, worst ${handover.worst} ms a frame over ${handover.frames} frames`
+                        : 'not built'));
+  report(`${busiest}: main-thread time a frame, mean`, mean(cpu), 'ms', targets.frameMs, le);
+  report(`${busiest}: main-thread time a frame, 95th percentile`, percentile(cpu, 95), 'ms', targets.frameMs, le);
+  console.log(`${busiest}: main-thread time a frame, worst ${worst(cpu).toFixed(1)} ms`);
+  report(`${busiest}: interval between frames, mean`, mean(intervals), 'ms', targets.frameMs + 2, le);
+  process.exitCode = failed ? 1 : 0;
+}
+
+main().catch((err) => {
+  console.error(`bench-web: ${err.message.split('\n')[0]}`);
+  process.exitCode = 1;
+});

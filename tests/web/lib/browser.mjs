@@ -1,0 +1,53 @@
+// browser.mjs: Debian's chromium, headless with its software WebGL (SwiftShader behind
+// ANGLE), started by playwright-core; the phone's context; waits that always time out.
+// Depends on: playwright-core, node's child_process (to find chromium on PATH).
+import { execFileSync } from 'node:child_process';
+import { chromium } from 'playwright-core';
+
+// The chromium on PATH (or KESTRAWIN_CHROMIUM), never a browser downloaded by a test tool.
+export function chromiumPath() {
+  if (process.env.KESTRAWIN_CHROMIUM) return process.env.KESTRAWIN_CHROMIUM;
+  try {
+    return execFileSync('sh', ['-c', 'command -v chromium'], { encoding: 'utf8' }).trim();
+  } catch {
+    throw new Error('chromium not found on PATH (make test installs Debian\'s chromium)');
+  }
+}
+
+const flags = [
+  '--use-angle=swiftshader', '--enable-unsafe-swiftshader',   // WebGL 1 without a GPU
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--no-first-run', '--disable-quic', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+];
+
+// Starts the browser within 60 s or fails with one line saying why.
+export async function launch() {
+  const executablePath = chromiumPath();
+  try {
+    return await chromium.launch({ executablePath, headless: true, args: flags, timeout: 60_000 });
+  } catch (err) {
+    const first = String(err.message).split('\n').find((line) => line.trim()) ?? String(err);
+    throw new Error(`chromium (${executablePath}) could not start: ${first}`);
+  }
+}
+
+// A phone held sideways: 844 x 390 CSS pixels at a pixel ratio of 3, touch.
+export const phone = { viewport: { width: 844, height: 390 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };
+
+// Collects the page's console lines and errors, to print when a test fails.
+export function recordConsole(page) {
+  const lines = [];
+  page.on('console', (msg) => lines.push(msg.text()));
+  page.on('pageerror', (err) => lines.push(`page error: ${err.message}`));
+  return lines;
+}
+
+// page.waitForFunction with a timeout that names what was awaited.
+export async function waitFor(page, what, fn, arg, timeout, polling = 50) {
+  try {
+    return await page.waitForFunction(fn, arg, { timeout, polling });
+  } catch (err) {
+    if (err.name !== 'TimeoutError') throw err;
+    throw new Error(`timed out after ${timeout / 1000} s waiting for ${what}`);
+  }
+}

@@ -1,0 +1,56 @@
+// clock.mjs: the game's clock as the page plays it, and the canvas read back at a moment
+// of it. The web host advances the game by the time since its last frame (a stall counts
+// at most 0.25 s; the first frame is one 1/30 s), so an init script wraps
+// requestAnimationFrame and adds up the same for every callback that drew a game frame.
+// At the first frame at or past a moment asked for, the canvas is read in the same task as
+// the game drew it (its drawing buffer still whole): the picture of that frame, not of
+// one some frames later as a page screenshot would be.
+// Depends on: a playwright page (install before its first navigation).
+
+export async function installClock(page) {
+  await page.addInitScript(() => {
+    const request = window.requestAnimationFrame.bind(window);
+    const clock = (window.kestrawinClock = { time: 0, frames: 0, last: 0, pending: null });
+    const count = () => (typeof window.kestrawinState === 'function' ? window.kestrawinState().frames : 0);
+    window.kestrawinCaptureAt = (time) => new Promise((resolve) => { clock.pending = { time, resolve }; });
+    window.requestAnimationFrame = (callback) => request((stamp) => {
+      const now = performance.now();
+      const before = count();
+      callback(stamp);
+      const frames = count();
+      if (frames === before) return;
+      clock.time += clock.frames === 0 ? 1 / 30 : Math.min((now - clock.last) / 1000, 0.25);
+      clock.frames = frames;
+      clock.last = now;
+      const pending = clock.pending;
+      if (!pending || clock.time < pending.time - 1 / 60) return;
+      clock.pending = null;
+      const url = document.querySelector('canvas').toDataURL('image/png');
+      pending.resolve({ time: clock.time, png: url.slice(url.indexOf(',') + 1) });
+    });
+  });
+}
+
+// Waits until the game has played `seconds` (to the nearest frame).
+export async function untilTime(page, seconds, timeout = 60_000) {
+  try {
+    await page.waitForFunction((t) => window.kestrawinClock.time >= t - 1 / 60, seconds,
+                               { timeout, polling: 'raf' });
+  } catch (err) {
+    if (err.name !== 'TimeoutError') throw err;
+    throw new Error(`timed out after ${timeout / 1000} s waiting for ${seconds.toFixed(2)} s of game time`);
+  }
+}
+
+// Resolves to { time, bytes }: the canvas at the first frame at or past `seconds`.
+export async function captureAt(page, seconds, timeout = 60_000) {
+  let timer;
+  const result = await Promise.race([
+    page.evaluate((t) => window.kestrawinCaptureAt(t), seconds),
+    new Promise((_, reject) => {
+      timer = setTimeout(() => reject(new Error(`timed out after ${timeout / 1000} s waiting to capture ` +
+                                                `${seconds.toFixed(2)} s of game time`)), timeout);
+    }),
+  ]).finally(() => clearTimeout(timer));
+  return { time: result.time, bytes: Buffer.from(result.png, 'base64') };
+}

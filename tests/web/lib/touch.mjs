@@ -1,0 +1,33 @@
+// touch.mjs: a finger on the game's canvas, through the DevTools protocol's touch events
+// (the same path as a phone's touchscreen), at design points (960 x 640, origin at the
+// lower left, as scenarios name them).
+// Depends on: a playwright page with touch.
+
+export async function canvasBox(page) {
+  const box = await page.locator('canvas').first().boundingBox({ timeout: 10_000 });
+  if (!box || box.width === 0) throw new Error('the page shows no canvas');
+  return box;
+}
+
+export async function finger(page) {
+  const cdp = await page.context().newCDPSession(page);
+  let box = await canvasBox(page);
+  const toPage = ([x, y]) => ({ x: box.x + (x / 960) * box.width, y: box.y + ((640 - y) / 640) * box.height });
+  const send = (type, point) => cdp.send('Input.dispatchTouchEvent', {
+    type, touchPoints: type === 'touchEnd' ? [] : [{ ...toPage(point), id: 1, radiusX: 4, radiusY: 4, force: 1 }],
+  });
+  let last = null;
+  return {
+    async refresh() { box = await canvasBox(page); },
+    async press(point) { last = point; await send('touchStart', point); },
+    async move(point) { last = point; await send('touchMove', point); },
+    // Moves sent at once, in order, as a quick finger makes them.
+    async moves(points) {
+      if (!points.length) return;
+      last = points[points.length - 1];
+      await Promise.all(points.map((point) => send('touchMove', point)));
+    },
+    async release() { await send('touchEnd', last); },
+    async tap(point) { await this.press(point); await this.release(); },
+  };
+}

@@ -1,0 +1,59 @@
+// scenarios.test.mjs: the project's scenarios run by the scenario runner compiled for the
+// web, in headless chromium, each as it runs natively (virtual clock, the runner's log on
+// the console, its result in window.kestrawinResult): the whole day and every walkthrough.
+// Depends on: lib/site.mjs (the site and its server), lib/browser.mjs, node:test.
+import { describe, test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { repoRoot, requireSite, serveSite } from './lib/site.mjs';
+import { launch, recordConsole, waitFor } from './lib/browser.mjs';
+
+const scenarioDir = path.join(repoRoot, 'tests', 'scenarios');
+const names = fs.readdirSync(scenarioDir)
+  .filter((f) => f === 'whole_day.scn' || f.endsWith('_walkthrough.scn'))
+  .map((f) => f.replace(/\.scn$/, ''))
+  .sort((a, b) => (a === 'whole_day' ? -1 : b === 'whole_day' ? 1 : a.localeCompare(b)));
+
+// Chromium's software WebGL draws on several threads: a page for every two cores.
+const jobs = Number(process.env.KESTRAWIN_WEB_JOBS) || Math.max(1, Math.floor(os.availableParallelism() / 2));
+// The whole day plays 18,600 frames; a walkthrough at most 5,000.
+const limitFor = (name) => (name === 'whole_day' ? 40 : 15) * 60_000;
+
+let site;
+let browser;
+before(async () => {
+  requireSite();
+  site = await serveSite();
+  browser = await launch();
+});
+after(async () => {
+  await browser?.close();
+  await site?.close();
+});
+
+describe('scenarios in chromium', { concurrency: jobs }, () => {
+  for (const name of names) {
+    test(name, { timeout: limitFor(name) + 60_000 }, async () => {
+      const context = await browser.newContext({ viewport: { width: 960, height: 640 } });
+      const page = await context.newPage();
+      const log = recordConsole(page);
+      try {
+        await page.goto(`${site.url}index.html?script=scenarios/${name}.scn`, { timeout: 60_000 });
+        await waitFor(page, `the end of ${name}.scn`, () => window.kestrawinResult !== undefined,
+                      null, limitFor(name));
+        const result = await page.evaluate(() => window.kestrawinResult);
+        const tail = log.slice(-12).join('\n');
+        assert.equal(result.exitCode, 0, `${name}.scn failed in chromium:\n${tail}`);
+        assert.equal(result.passed, true, tail);
+        assert.match(log.join('\n'), new RegExp(`${name}\\.scn: passed \\(\\d+ steps, \\d+ frames\\)`));
+      } catch (err) {
+        if (!err.message.includes('\n')) err.message += `\n${log.slice(-12).join('\n')}`;
+        throw err;
+      } finally {
+        await context.close();
+      }
+    });
+  }
+});
