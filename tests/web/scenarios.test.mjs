@@ -21,19 +21,19 @@ const jobs = Number(process.env.KESTRAWIN_WEB_JOBS) || Math.max(1, Math.floor(os
 // The whole day plays 18,600 frames; a walkthrough at most 5,000.
 const limitFor = (name) => (name === 'whole_day' ? 40 : 15) * 60_000;
 
-let site;
-let browser;
-before(async () => {
-  requireSite();
-  site = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
-
 describe('scenarios in chromium', { concurrency: jobs }, () => {
+  let site;
+  let browser;
+  before(async () => {
+    requireSite();
+    site = await serveSite();
+    browser = await launch();
+  });
+  after(async () => {
+    await browser?.close();
+    await site?.close();
+  });
+
   for (const name of names) {
     test(name, { timeout: limitFor(name) + 60_000 }, async () => {
       const context = await browser.newContext({ viewport: { width: 960, height: 640 } });
