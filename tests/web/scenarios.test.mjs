@@ -16,6 +16,18 @@ const names = fs.readdirSync(scenarioDir)
   .map((f) => f.replace(/\.scn$/, ''))
   .sort((a, b) => (a === 'whole_day' ? -1 : b === 'whole_day' ? 1 : a.localeCompare(b)));
 
+// The screenshots a scenario takes, as it names them.
+const shotsOf = (name) => [...fs.readFileSync(path.join(scenarioDir, `${name}.scn`), 'utf8')
+  .matchAll(/^\s*screenshot\s+(\S+)\s*$/gm)].map((m) => m[1]);
+
+// A PNG's width and height from its header, or null.
+function pngSize(bytes) {
+  const signature = [0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a];
+  if (!bytes || bytes.length < 24 || signature.some((b, i) => bytes[i] !== b)) return null;
+  const view = Buffer.from(bytes);
+  return [view.readUInt32BE(16), view.readUInt32BE(20)];
+}
+
 // Chromium's software WebGL draws on several threads: a page for every two cores.
 const jobs = Number(process.env.KESTRAWIN_WEB_JOBS) || Math.max(1, Math.floor(os.availableParallelism() / 2));
 // The whole day plays 18,600 frames; a walkthrough at most 5,000.
@@ -48,6 +60,13 @@ describe('scenarios in chromium', { concurrency: jobs }, () => {
         assert.equal(result.exitCode, 0, `${name}.scn failed in chromium:\n${tail}`);
         assert.equal(result.passed, true, tail);
         assert.match(log.join('\n'), new RegExp(`${name}\\.scn: passed \\(\\d+ steps, \\d+ frames\\)`));
+        for (const shot of shotsOf(name)) {
+          const bytes = await page.evaluate((file) => {
+            const data = window.kestrawinReadFile(file);
+            return data && Array.from(data.subarray(0, 24));
+          }, `/shots/${shot}`);
+          assert.deepEqual(pngSize(bytes), [960, 640], `${name}: screenshot ${shot} is a 960 x 640 PNG in /shots/`);
+        }
       } catch (err) {
         if (!err.message.includes('\n')) err.message += `\n${log.slice(-12).join('\n')}`;
         throw err;

@@ -42,12 +42,21 @@ export function recordConsole(page) {
   return lines;
 }
 
-// page.waitForFunction with a timeout that names what was awaited.
+// page.waitForFunction with a timeout that names what was awaited. The timeout is kept on
+// this side too: a page whose main thread is busy (a scenario runs to its end in one go)
+// cannot run the browser's own timer.
 export async function waitFor(page, what, fn, arg, timeout, polling = 50) {
+  let timer;
+  const late = new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Error(`timed out after ${timeout / 1000} s waiting for ${what}`)),
+                       timeout + 5_000);
+  });
   try {
-    return await page.waitForFunction(fn, arg, { timeout, polling });
+    return await Promise.race([page.waitForFunction(fn, arg, { timeout, polling }), late]);
   } catch (err) {
     if (err.name !== 'TimeoutError') throw err;
     throw new Error(`timed out after ${timeout / 1000} s waiting for ${what}`);
+  } finally {
+    clearTimeout(timer);
   }
 }

@@ -5,7 +5,8 @@
 // At the first frame at or past a moment asked for, the canvas is read in the same task as
 // the game drew it (its drawing buffer still whole): the picture of that frame, not of
 // one some frames later as a page screenshot would be.
-// Depends on: a playwright page (install before its first navigation).
+// Depends on: browser.mjs (waitFor), a playwright page (install before its first navigation).
+import { waitFor } from './browser.mjs';
 
 export async function installClock(page) {
   await page.addInitScript(() => {
@@ -25,21 +26,16 @@ export async function installClock(page) {
       const pending = clock.pending;
       if (!pending || clock.time < pending.time - 1 / 60) return;
       clock.pending = null;
-      const url = document.querySelector('canvas').toDataURL('image/png');
+      const url = document.getElementById('canvas').toDataURL('image/png');
       pending.resolve({ time: clock.time, png: url.slice(url.indexOf(',') + 1) });
     });
   });
 }
 
 // Waits until the game has played `seconds` (to the nearest frame).
-export async function untilTime(page, seconds, timeout = 60_000) {
-  try {
-    await page.waitForFunction((t) => window.kestrawinClock.time >= t - 1 / 60, seconds,
-                               { timeout, polling: 'raf' });
-  } catch (err) {
-    if (err.name !== 'TimeoutError') throw err;
-    throw new Error(`timed out after ${timeout / 1000} s waiting for ${seconds.toFixed(2)} s of game time`);
-  }
+export function untilTime(page, seconds, timeout = 60_000) {
+  return waitFor(page, `${seconds.toFixed(2)} s of game time`, (t) => window.kestrawinClock.time >= t - 1 / 60,
+                 seconds, timeout, 'raf');
 }
 
 // Resolves to { time, bytes }: the canvas at the first frame at or past `seconds`.

@@ -4,21 +4,20 @@
 // Depends on: a playwright page with touch.
 
 export async function canvasBox(page) {
-  const box = await page.locator('canvas').first().boundingBox({ timeout: 10_000 });
+  const box = await page.locator('#canvas').boundingBox({ timeout: 10_000 });
   if (!box || box.width === 0) throw new Error('the page shows no canvas');
   return box;
 }
 
 export async function finger(page) {
   const cdp = await page.context().newCDPSession(page);
-  let box = await canvasBox(page);
+  const box = await canvasBox(page);
   const toPage = ([x, y]) => ({ x: box.x + (x / 960) * box.width, y: box.y + ((640 - y) / 640) * box.height });
   const send = (type, point) => cdp.send('Input.dispatchTouchEvent', {
     type, touchPoints: type === 'touchEnd' ? [] : [{ ...toPage(point), id: 1, radiusX: 4, radiusY: 4, force: 1 }],
   });
   let last = null;
   return {
-    async refresh() { box = await canvasBox(page); },
     async press(point) { last = point; await send('touchStart', point); },
     async move(point) { last = point; await send('touchMove', point); },
     // Moves sent at once, in order, as a quick finger makes them.
