@@ -28,7 +28,7 @@ WEB_PACKAGES := emscripten node-acorn nodejs dpkg-dev cmake ninja-build pkg-conf
 WEB_NODE_PATH := /usr/share/nodejs
 
 .PHONY: deps asset-deps fuzz-deps assets configure build test test-asan fuzz play bench screens clean \
-        web-deps web-sources web play-web
+        web-deps web-sources web play-web web-test-deps test-web bench-web
 
 # Installs the missing Debian packages of $(1) as root, or names them.
 define install_missing
@@ -78,6 +78,25 @@ play-web: web
 	@echo "Kestrawin in the browser: http://localhost:$(WEB_PORT)/  (on a phone: http://$$(hostname -I 2>/dev/null | cut -d' ' -f1):$(WEB_PORT)/)"
 	python3 -m http.server $(WEB_PORT) --directory $(WEB_BUILD)/site
 
+# The browser tests (tests/web/): Debian's chromium, driven by playwright-core at the version
+# pinned in tests/web/package-lock.json, against the web edition served on localhost; the
+# native host draws the reference pictures. Debian's npm only where no npm is on PATH (the
+# one that comes with another Node.js is kept).
+WEB_TEST_PACKAGES := chromium $(if $(shell command -v npm),,npm)
+# The scenarios run side by side, a page for every two cores.
+WEB_TEST_JOBS := $(shell j=$$(( $(JOBS) / 2 )); [ $$j -gt 0 ] && echo $$j || echo 1)
+web-test-deps: web-deps
+	$(call install_missing,$(WEB_TEST_PACKAGES))
+	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error; }
+
+# The touch test first, alone, since it plays on the wall clock; then the scenarios.
+test-web: build web web-test-deps
+	cd tests/web && node --test touch.test.mjs
+	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test scenarios.test.mjs
+
+bench-web: build web web-test-deps
+	cd tests/web && node bench.mjs
+
 # Debian's python (where python3-cairo and python3-mido live), whatever python3 is first on PATH.
 assets: asset-deps
 	/usr/bin/python3 tools/greybox.py
@@ -89,7 +108,7 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build test-asan
+test: build test-asan test-web
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # Every test and every scenario again under AddressSanitizer, LeakSanitizer and UBSan: any
