@@ -226,6 +226,8 @@ def check_sound_kind(entry, rel):
         raise ManifestError(f"{rel}: unknown effect {entry['effect']!r} (one of {', '.join(effects.PRESETS)})")
     if "music" in entry and not (isinstance(entry["music"], str) and entry["music"]):
         raise ManifestError(f"{rel}: \"music\" names a tune")
+    if "band" in entry and entry["band"] not in sounds.LEVELS:
+        raise ManifestError(f"{rel}: unknown loudness band {entry['band']!r} (one of {', '.join(sounds.LEVELS)})")
 
 
 def check_tones(entry, rel):

@@ -1,7 +1,8 @@
 """sounds_test.py: the committed sounds are what their manifests say: every voice line is
 spoken (as long as its sentence, at the voices' loudness) and plays only where its sentence
-was written for (the code's sound names against the manifests), effects are as loud as
-voices, music is quieter, and the sounds a completion plays together do not clip.
+was written for (the code's sound names against the manifests), effects and the praising
+jingles are as loud as voices, other music is quieter, the background tune loops without a
+seam, and the sounds a completion plays together do not clip.
 
 Reads the committed MP3 files through `mpg123` (a package of `make deps`); skipped where it
 is missing. Needs no drawing or synthesis tools."""
@@ -18,8 +19,11 @@ import unittest
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tools", "greybox"))
 import loudness  # noqa: E402
+import music  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
+# The jingles that praise the child: a step done, the level done.
+REWARDS = ("sounds/completion.mp3", "sounds/congratulation.mp3")
 VOICE_LOUDNESS = -18.0  # what the generator aims voices and effects at, dBFS
 TOLERANCE = (5.0, 1.5)  # below, above: short or peaky sounds stop at their peak ceiling first
 
@@ -141,11 +145,36 @@ class CommittedSoundsTest(unittest.TestCase):
             with self.subTest(path=entry["path"]):
                 level = loudness.measure(*decoded(entry["path"]))
                 self.assertLess(level["peak"], -3.0)
-                if "effect" in entry:
+                if "effect" in entry or entry["path"] in REWARDS:
                     self.assertGreaterEqual(level["loudness"], VOICE_LOUDNESS - TOLERANCE[0])
                     self.assertLessEqual(level["loudness"], VOICE_LOUDNESS + TOLERANCE[1])
                 else:
                     self.assertLessEqual(level["loudness"], VOICE_LOUDNESS - 6)
+
+    def test_praise_is_heard_as_clearly_as_a_click(self):
+        click = loudness.measure(*decoded("sounds/selection.mp3"))["loudness"]
+        for rel in REWARDS:
+            with self.subTest(path=rel):
+                self.assertGreaterEqual(loudness.measure(*decoded(rel))["loudness"], click - 2.0)
+
+    def test_the_music_loops_without_a_seam(self):
+        samples, rate = decoded("sounds/bg.mp3")
+        tune = music.TUNES["menu"]()
+        # exactly one pass: the decoder drops the encoder's delay and padding
+        self.assertEqual(len(samples), round(tune["beats"] * 60 / tune["bpm"] * rate))
+        # no silence at the start, no fade at the end: no 10 ms across the wrap is quieter
+        # than the quietest moment of the tune away from it
+        n = rate // 100
+
+        def rms(window):
+            return loudness.db((sum(v * v for v in window) / len(window)) ** 0.5)
+        quietest = min(rms(samples[i:i + n]) for i in range(10 * n, len(samples) - 11 * n, n))
+        wrap = samples[-10 * n:] + samples[:10 * n]
+        for start in range(0, len(wrap), n):
+            self.assertGreater(rms(wrap[start:start + n]), quietest - 3, f"a dip {start // n - 10} x 10 ms from the wrap")
+        # and the step from the last sample to the first is one the tune itself makes
+        steps = max(abs(b - a) for a, b in zip(samples, samples[1:]))
+        self.assertLessEqual(abs(samples[0] - samples[-1]), steps)
 
     def test_a_completion_does_not_clip(self):
         # A step done: the tap sound, the completion jingle, the star burst, an expression

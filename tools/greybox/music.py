@@ -44,7 +44,8 @@ def menu_tune():
     bass = [n for i, (root, _) in enumerate(progression) for n in seq(i * 4, 1, [root, root + 7, root + 12, root + 7])]
     pad = [(i * 4, 4, stack) for i, (_, stack) in enumerate(progression)]
     kit = [n for bar in range(8) for n in seq(bar * 4, 0.5, [36, 42, 38, 42, 36, 42, 38, 42])]
-    return {"bpm": 116, "beats": 32, "loop": True, "parts": [
+    # 120 beats a minute: the 32 beats last 16 s, a whole number of samples, so the loop is exact
+    return {"bpm": 120, "beats": 32, "loop": True, "parts": [
         {"program": 12, "velocity": 92, "notes": melody},      # marimba
         {"program": 45, "velocity": 80, "notes": bass},        # pizzicato strings
         {"program": 49, "velocity": 42, "notes": pad},         # slow strings

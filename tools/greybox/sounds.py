@@ -25,9 +25,15 @@ RATE = 22050
 VOICE = "voice_cmu_us_slt_arctic_hts"
 VOICE_DIR = "/usr/share/festival/voices/us/cmu_us_slt_arctic_hts"
 
-# kind: (loudness of the sounding part, peak ceiling), dB below full scale
+# band: (loudness of the sounding part, peak ceiling), dB below full scale. A sound is in
+# its kind's band unless its entry names another ("band": "effect" for the jingles that
+# praise the child, which must be heard as clearly as a click).
 LEVELS = {"say": (-18.0, -6.0), "effect": (-18.0, -6.0), "music": (-27.0, -14.0)}
 BITRATES = {"say": 32, "effect": 48, "music": 48, "tones": 48}  # kbit/s, mono
+# A looping tune's frames must hold lame's gapless tag (its encoder delay and padding, which
+# decoders then drop), so the decoded loop is exactly one pass: 56 kbit/s is the least at
+# 22050 Hz mono.
+LOOP_BITRATE = 56
 TOOLS = {"say": ["text2wave", "sox"], "effect": ["sox"], "music": ["fluidsynth", "sox"], "tones": []}
 
 
@@ -78,13 +84,31 @@ def effect(name, folder):
 def tune(name, folder):
     raw, loop_seconds = music.render(name, folder)
     out = os.path.join(folder, "tune.wav")
-    if loop_seconds:  # cut at the loop's end so it repeats in time
-        sox(raw, "-r", str(RATE), "-c", "1", "-b", "16", out, "trim", "0", f"{loop_seconds:.4f}",
-            "fade", "t", "0.005", f"{loop_seconds:.4f}", "0.04")
-    else:             # the last chord rings out, then fades
-        sox(raw, "-r", str(RATE), "-c", "1", "-b", "16", out, "reverse", "silence", "1", "0.01", "-50d",
-            "fade", "t", "0.4", "reverse")
+    if loop_seconds:
+        sox(raw, "-r", str(RATE), "-c", "1", "-b", "16", out)
+        samples, _ = loudness.read_wav(out)
+        period = loop_seconds * RATE
+        if abs(period - round(period)) > 1e-6:
+            raise SoundError(f"tune {name!r}: its loop of {period:.2f} samples is not a whole number")
+        with open(out, "wb") as f:
+            f.write(wav_bytes(seamless_loop(samples, round(period))))
+    else:  # a jingle: its first notes' peaks evened out (as a voice's syllables are, so the
+           # peak ceiling does not hold it below its band); the last chord rings out, then fades
+        sox(raw, "-r", str(RATE), "-c", "1", "-b", "16", out, "compand", "0.002,0.1", "-60,-60,-24,-18,0,-9", "-3",
+            "-90", "0.005", "reverse", "silence", "1", "0.01", "-50d", "fade", "t", "0.4", "reverse")
     return out
+
+
+def seamless_loop(samples, period, onset_db=-50.0):
+    """One pass of a looping tune, `period` samples long, that repeats without a seam: what
+    rings on past the pass's end is laid over its start (as the next repeat would hear it),
+    and the pass is turned to begin at its first note (no silence before it, nothing faded)."""
+    folded = [0.0] * period
+    for i, v in enumerate(samples):
+        folded[i % period] += v
+    floor = 10 ** (onset_db / 20)
+    onset = next((i for i, v in enumerate(samples[:period]) if abs(v) > floor), 0)
+    return folded[onset:] + folded[:onset]
 
 
 def tone_samples(seconds, tones, volume):
@@ -146,9 +170,10 @@ def render(entry, rel, default_tone):
             else:
                 make = {"say": spoken, "effect": effect, "music": tune}[kind]
                 samples, _ = loudness.read_wav(make(entry[kind], tmp))
-                samples = matched(samples, kind)
+                samples = matched(samples, entry.get("band", kind))
     except subprocess.CalledProcessError as e:
         detail = (e.stderr or b"").decode(errors="replace").strip().splitlines()[-1:] if e.stderr else []
         raise SoundError(f"{rel}: {os.path.basename(str(e.cmd[0]))} failed {' '.join(detail)}".strip())
     wav = wav_bytes(samples)
-    return wav if rel.lower().endswith(".wav") else mp3_bytes(wav, BITRATES[kind])
+    loops = kind == "music" and music.TUNES[entry["music"]]()["loop"]
+    return wav if rel.lower().endswith(".wav") else mp3_bytes(wav, LOOP_BITRATE if loops else BITRATES[kind])
