@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 
 #include "demo_app.h"
 #include "runner/scenario_runner.h"
+#include "stage/director.h"
 #include "stage/image.h"
 
 using namespace kestrawin::scenario;
@@ -180,6 +182,69 @@ TEST(ScenarioRun, FailingStepPrintsFileLineExpectedAndFoundAndStops) {
     EXPECT_EQ(o.code, kFailed);
     EXPECT_EQ(o.err, std::string(c.message) + "\n");
     EXPECT_EQ(o.out.find("passed"), std::string::npos);
+  }
+}
+
+// The first node named `name` under `node`, depth first.
+static stage::Node* named(stage::Node* node, const std::string& name) {
+  for (stage::Node* child : node->getChildren()) {
+    if (child->getName() == name) return child;
+    if (stage::Node* found = named(child, name)) return found;
+  }
+  return nullptr;
+}
+
+TEST(ScenarioRun, TouchesByNameOnlyWhatAChildCanSee) {
+  // After the intro the case changes one node of the demo scene, then one touch runs.
+  struct Case {
+    const char* node;
+    std::function<void(stage::Node*)> change;
+    const char* touch;
+    const char* message;  // "" when the touch is allowed
+  };
+  auto hide = [](stage::Node* n) { n->setVisible(false); };
+  auto clear = [](stage::Node* n) { n->setOpacity(0); };
+  auto clearForAll = [](stage::Node* n) {
+    n->setCascadeOpacityEnabled(true);
+    n->setOpacity(0);
+  };
+  auto clearItselfOnly = [](stage::Node* n) {
+    n->setCascadeOpacityEnabled(false);
+    n->setOpacity(0);
+  };
+  const Case cases[] = {
+      {"box", hide, "tap table/box", "demo.scn:3: tap: cannot touch 'table/box': it is hidden (not visible)"},
+      {"table", hide, "tap table/box",
+       "demo.scn:3: tap: cannot touch 'table/box': it is hidden: its ancestor 'table' is not visible"},
+      {"box", clear, "tap table/box", "demo.scn:3: tap: cannot touch 'table/box': it is fully transparent (opacity 0)"},
+      {"table", clearForAll, "tap table/box",
+       "demo.scn:3: tap: cannot touch 'table/box': it is fully transparent: its ancestor 'table' has opacity 0 and "
+       "passes it on"},
+      {"star", hide, "drag star table/box 4", "demo.scn:3: drag: cannot touch 'star': it is hidden (not visible)"},
+      {"sun", clear, "rub sun ground 4", "demo.scn:3: rub: cannot touch 'sun': it is fully transparent (opacity 0)"},
+      {"sun", hide, "press sun", "demo.scn:3: press: cannot touch 'sun': it is hidden (not visible)"},
+      // A parent that keeps its opacity to itself leaves its children seen, and a node
+      // whose child is seen can be touched.
+      {"table", clearItselfOnly, "tap table/box", ""},
+      {"table", clearItselfOnly, "tap table", ""},
+      // Coordinates and a drag's target name places, whatever is drawn there.
+      {"box", hide, "tap-at 340 210", ""},
+      {"box", hide, "drag star table/box 4", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.node) + " then " + c.touch);
+    RunnerOptions options;
+    options.afterStep = [&c](size_t step) {
+      if (step != 1) return;
+      stage::Node* n = named(stage::Director::getInstance()->getRunningScene(), c.node);
+      ASSERT_NE(n, nullptr);
+      c.change(n);
+    };
+    Outcome o = runText(std::string(kAfterIntro) + c.touch + "\n", options);
+    EXPECT_EQ(o.code, *c.message ? kFailed : kPassed) << o.err;
+    if (*c.message) {
+      EXPECT_EQ(o.err, std::string(c.message) + "\n");
+    }
   }
 }
 

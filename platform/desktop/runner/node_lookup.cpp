@@ -17,6 +17,35 @@ bool isShown(const stage::Node* node) {
   return true;
 }
 
+namespace {
+
+std::string named(const stage::Node* node) {
+  return node->getName().empty() ? "an unnamed " + demangledClassName(*node) : "'" + node->getName() + "'";
+}
+
+// Whether anything under `node` (itself included) is drawn with an opacity above 0.
+bool showsAnything(const stage::Node* node) {
+  if (!node->isVisible()) return false;
+  if (node->getDisplayedOpacity() > 0) return true;
+  for (const stage::Node* child : node->getChildren())
+    if (showsAnything(child)) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string whyUntouchable(const stage::Node* node) {
+  if (!node->isVisible()) return "it is hidden (not visible)";
+  for (const stage::Node* up = node->getParent(); up; up = up->getParent())
+    if (!up->isVisible()) return "it is hidden: its ancestor " + named(up) + " is not visible";
+  if (showsAnything(node)) return "";
+  if (node->getOpacity() == 0) return "it is fully transparent (opacity 0)";
+  for (const stage::Node* up = node->getParent(); up; up = up->getParent())
+    if (up->getOpacity() == 0 && up->isCascadeOpacityEnabled())
+      return "it is fully transparent: its ancestor " + named(up) + " has opacity 0 and passes it on";
+  return "it is fully transparent (displayed opacity 0)";
+}
+
 std::string demangledClassName(const stage::Node& node) {
   const char* mangled = typeid(node).name();
   int status = 0;

@@ -1,6 +1,7 @@
 // node_lookup.h: what a scenario asks about nodes beyond finding them (the headless
 //        driver finds them).
-// Holds: isShown (the node and all its ancestors visible), screenClassName (the
+// Holds: isShown (the node and all its ancestors visible), whyUntouchable (why a child
+//        could not touch a node: hidden or fully transparent), screenClassName (the
 //        demangled class of the scene's screen layer), sameClass, and closestNames (what
 //        a name that was not found was probably meant to be).
 // Depends on: stage core (node, scene).
@@ -14,6 +15,10 @@
 namespace kestrawin::scenario {
 
 bool isShown(const stage::Node* node);
+// Why a child could not see a node to touch it, "" when it can: the node or an ancestor is
+// not visible, or nothing of it is drawn (its displayed opacity is 0, whether its own or
+// passed on by an ancestor, and no visible child of it shows more).
+std::string whyUntouchable(const stage::Node* node);
 // The first child of the scene that is a Layer, by its class name; "" when none.
 std::string screenClassName(const stage::Scene* scene);
 std::string demangledClassName(const stage::Node& node);

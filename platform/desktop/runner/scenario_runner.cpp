@@ -279,6 +279,12 @@ int Run::touch(const Step& s) {
   if (s.op == Op::Tap || s.op == Op::Press || s.op == Op::Move || s.op == Op::Drag || s.op == Op::Rub) {
     stage::Node* n = node(s, s.name);
     if (!n) return kFailed;
+    // Pressing where a child sees nothing is not something a child does; moving onto a
+    // node (a drag's target too) only names a place.
+    if (pressing) {
+      std::string why = whyUntouchable(n);
+      if (!why.empty()) return failed(s, "cannot touch '" + s.name + "': " + why);
+    }
     at = stage::Headless::centreOf(n);
   }
   stage::Vec2 goal;
