@@ -10,6 +10,7 @@
 #include "stage/scene.h"
 #include "stage/scene_file.h"
 #include "stage/sprite.h"
+#include "support/test_names.h"
 
 namespace assets_test {
 namespace {
@@ -163,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         ImageChangeCase{"a loop's new round", [](Timeline* t) { t->step(1.25f); }, 20},
         ImageChangeCase{"replayed", [](Timeline* t) { t->play("wave", true); }, 20},
         ImageChangeCase{"another animation", [](Timeline* t) { t->play("intro", false); }, 10},
-        ImageChangeCase{"go to the same key's frame", [](Timeline* t) { t->gotoFrameAndPause(90); }, 20}));
+        ImageChangeCase{"go to the same key's frame", [](Timeline* t) { t->gotoFrameAndPause(90); }, 20}),
+    testnames::Printed());
 
 TEST_F(TimelineTest, CurvesShapeTheMotionBetweenKeys) {
   writeFile("curves.csb", R"({ "nodes": [ { "name": "n", "type": "node" } ], "timeline": { "tracks": [

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine_fixture.h"
+#include "support/test_names.h"
 
 namespace stage::test {
 namespace {
@@ -28,6 +29,12 @@ struct DelayChain {
   unsigned frame;  // the first frame at or past the sum, at 30 frames per second
 };
 
+void PrintTo(const DelayChain& c, std::ostream* os) {
+  *os << "after";
+  if (c.delays.empty()) *os << " no delay";
+  for (size_t i = 0; i < c.delays.size(); ++i) *os << (i ? " and " : " ") << c.delays[i];
+}
+
 class DelayChains : public ActionTiming, public ::testing::WithParamInterface<DelayChain> {};
 
 TEST_P(DelayChains, FireOnTheFirstTickAtOrPastTheSum) {
@@ -45,7 +52,8 @@ INSTANTIATE_TEST_SUITE_P(Sums, DelayChains,
                                            DelayChain{{0.05f, 0.05f, 0.05f, 0.05f}, 6},
                                            DelayChain{{0.02f, 0.02f}, 2},  // 0.04 s: past frame 1
                                            DelayChain{{1.5f, 2.0f, 0.25f}, 113},
-                                           DelayChain{{0.0f}, 1}, DelayChain{{}, 1}));
+                                           DelayChain{{0.0f}, 1}, DelayChain{{}, 1}),
+                         testnames::Printed());
 
 TEST_F(ActionTiming, LongChainOfShortDelaysDoesNotDrift) {
   bool fired = false;
@@ -113,6 +121,12 @@ struct RepeatCase {
   int calls;
 };
 
+void PrintTo(const RepeatCase& c, std::ostream* os) {
+  if (c.times == UINT_MAX) *os << "forever";
+  else *os << c.times << " times";
+  *os << " over " << c.frames << " frames";
+}
+
 class RepeatCounts : public ActionTiming, public ::testing::WithParamInterface<RepeatCase> {};
 
 TEST_P(RepeatCounts, RunTheGivenNumberOfCycles) {
@@ -126,7 +140,8 @@ TEST_P(RepeatCounts, RunTheGivenNumberOfCycles) {
 INSTANTIATE_TEST_SUITE_P(Counts, RepeatCounts,
                          ::testing::Values(RepeatCase{0, 30, 0}, RepeatCase{1, 30, 1}, RepeatCase{3, 8, 2},
                                            RepeatCase{3, 9, 3}, RepeatCase{3, 90, 3},
-                                           RepeatCase{UINT_MAX, 300, 100}));
+                                           RepeatCase{UINT_MAX, 300, 100}),
+                         testnames::Printed());
 
 TEST_F(ActionTiming, RepeatOfMinusOneIsAnUnsignedCount) {
   Repeat* r = Repeat::create(DelayTime::create(0.5f), static_cast<unsigned>(-1));

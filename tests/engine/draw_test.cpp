@@ -1,6 +1,7 @@
 // Drawing nodes: the sprite quad (rectangle, flips, premultiplied colour), the progress
 // bar's visible part, draw-node triangles and render-texture redirection.
 #include "engine_fixture.h"
+#include "support/test_names.h"
 
 namespace stage::test {
 namespace {
@@ -45,6 +46,12 @@ struct BarCase {
   Rect visible;
 };
 
+// "25 percent across from the left": the rate says the bar's direction, the midpoint its start.
+void PrintTo(const BarCase& c, std::ostream* os) {
+  *os << c.percent << " percent " << (c.rate.x > 0 ? "across from the " : "up from the ")
+      << (c.rate.x > 0 ? (c.midpoint.x < 0.5f ? "left" : "right") : (c.midpoint.y < 0.5f ? "bottom" : "top"));
+}
+
 class ProgressBars : public Drawing, public ::testing::WithParamInterface<BarCase> {};
 
 TEST_P(ProgressBars, ShowThePartForThePercentage) {
@@ -62,7 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BarCase{{0, 0.5f}, {1, 0}, 25, Rect(0, 0, 50, 20)},    // grows from the left
                       BarCase{{0, 0.5f}, {1, 0}, 150, Rect(0, 0, 200, 20)},  // clamped to 100
                       BarCase{{1, 0.5f}, {1, 0}, 25, Rect(150, 0, 50, 20)},  // from the right
-                      BarCase{{0.5f, 0}, {0, 1}, 50, Rect(0, 0, 200, 10)}));
+                      BarCase{{0.5f, 0}, {0, 1}, 50, Rect(0, 0, 200, 10)}),
+    testnames::Printed());
 
 TEST_F(Drawing, ProgressTimerDrawsItsVisiblePart) {
   RecordingRenderer renderer;

@@ -3,9 +3,18 @@
 #include <cmath>
 
 #include "engine_fixture.h"
+#include "support/test_names.h"
 
 namespace stage::test {
 namespace {
+
+// In the order of the enum.
+const char* const kEaseNames[] = {
+    "Linear",     "SineIn",         "SineOut",          "SineInOut",   "QuadIn",     "QuadOut",
+    "QuadInOut",  "CubicIn",        "CubicOut",         "CubicInOut",  "ExponentialIn", "ExponentialOut",
+    "ExponentialInOut", "BackIn",   "BackOut",          "BackInOut",   "BounceIn",   "BounceOut",
+    "BounceInOut", "ElasticIn",     "ElasticOut",       "ElasticInOut"};
+static_assert(std::size(kEaseNames) == size_t(Ease::ElasticInOut) + 1);
 
 class EaseCurves : public ::testing::TestWithParam<Ease> {};
 
@@ -21,12 +30,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Ease::QuadInOut, Ease::CubicIn, Ease::CubicOut, Ease::CubicInOut, Ease::ExponentialIn,
                       Ease::ExponentialOut, Ease::ExponentialInOut, Ease::BackIn, Ease::BackOut, Ease::BackInOut,
                       Ease::BounceIn, Ease::BounceOut, Ease::BounceInOut, Ease::ElasticIn, Ease::ElasticOut,
-                      Ease::ElasticInOut));
+                      Ease::ElasticInOut),
+    [](const auto& info) { return std::string(kEaseNames[size_t(info.param)]); });
 
 struct CurvePoint {
   Ease curve;
   float t, value;
 };
+
+void PrintTo(const CurvePoint& c, std::ostream* os) { *os << kEaseNames[size_t(c.curve)] << " at " << c.t; }
 
 class EaseShapes : public ::testing::TestWithParam<CurvePoint> {};
 
@@ -41,7 +53,8 @@ INSTANTIATE_TEST_SUITE_P(Points, EaseShapes,
                                            CurvePoint{Ease::ExponentialInOut, 0.5f, 0.5f},
                                            CurvePoint{Ease::BounceInOut, 0.5f, 0.5f},
                                            CurvePoint{Ease::BounceOut, 1 / 2.75f, 1.0f},
-                                           CurvePoint{Ease::QuadOut, 0.5f, 0.75f}));
+                                           CurvePoint{Ease::QuadOut, 0.5f, 0.75f}),
+                         testnames::Printed());
 
 using EaseActions = NodeOnStageTest;
 

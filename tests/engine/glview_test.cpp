@@ -1,6 +1,7 @@
 // The view: exact-fit scale factors, visible area, and touches converted from view
 // pixels (top-left origin) into design points on 960 × 640 and 1920 × 1080 frames.
 #include "engine_fixture.h"
+#include "support/test_names.h"
 
 namespace stage::test {
 namespace {
@@ -9,6 +10,10 @@ struct Conversion {
   Size frame;
   Vec2 view, design;
 };
+
+void PrintTo(const Conversion& c, std::ostream* os) {
+  *os << "frame " << c.frame.width << "x" << c.frame.height << " at " << c.view.x << "x" << c.view.y;
+}
 
 class ViewConversions : public ::testing::TestWithParam<Conversion> {
  protected:
@@ -31,7 +36,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Conversion{{960, 640}, {960, 640}, {960, 0}}, Conversion{{960, 640}, {100, 40}, {100, 600}},
                       Conversion{{1920, 1080}, {0, 0}, {0, 640}}, Conversion{{1920, 1080}, {960, 540}, {480, 320}},
                       Conversion{{1920, 1080}, {1920, 1080}, {960, 0}},
-                      Conversion{{1920, 1080}, {200, 108}, {100, 576}}));
+                      Conversion{{1920, 1080}, {200, 108}, {100, 576}}),
+    testnames::Printed());
 
 TEST(View, ExactFitScalesEachAxisOnItsOwn) {
   Headless driver(Size(1920, 1080));

@@ -3,6 +3,7 @@
 // activated when the touch ends on it; the menu swallows the touches it claims and its
 // listener goes with removeAllEventListeners.
 #include "engine_fixture.h"
+#include "support/test_names.h"
 
 namespace stage::test {
 namespace {
@@ -66,6 +67,8 @@ struct Blocker {
   void (*apply)(Layer* holder, Menu* menu, MenuItemImage* item);
 };
 
+void PrintTo(const Blocker& b, std::ostream* os) { *os << b.what; }
+
 class MenuBlockers : public Menus, public ::testing::WithParamInterface<Blocker> {};
 
 TEST_P(MenuBlockers, NothingReactsAndTheTouchIsNotClaimed) {
@@ -93,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Blocker{"listeners removed",
                               [](Layer*, Menu*, MenuItemImage*) {
                                 Director::getInstance()->getEventDispatcher()->removeAllEventListeners();
-                              }}));
+                              }}),
+    testnames::Printed());
 
 TEST_F(Menus, ClaimedTouchIsSwallowed) {
   bool reachedBelow = false;

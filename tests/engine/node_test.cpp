@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "engine_fixture.h"
+#include "support/test_names.h"
 
 namespace stage::test {
 namespace {
@@ -207,7 +208,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, FlattenedNodes,
                                            FlatCase{"scaled to 0 in x", {0, 1}, {1, 1}},
                                            FlatCase{"scaled to 0 in y", {2, 0}, {1, 1}},
                                            FlatCase{"ancestor scaled to 0", {1, 1}, {0, 0}},
-                                           FlatCase{"ancestor scaled to 0 in y", {1, 1}, {1, 0}}));
+                                           FlatCase{"ancestor scaled to 0 in y", {1, 1}, {1, 0}}),
+                         testnames::Printed());
 
 TEST_F(Nodes, LayersAndScenesAreWindowSizedWithTheirCornerAtThePosition) {
   for (Node* n : std::vector<Node*>{Layer::create(), Scene::create()}) {

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine_fixture.h"
+#include "support/test_names.h"
 
 namespace stage::test {
 namespace {
@@ -24,6 +25,13 @@ struct TimerCase {
   std::vector<unsigned> frames;  // frames (of 30) on which the timer fires
 };
 
+void PrintTo(const TimerCase& c, std::ostream* os) {
+  *os << "every " << c.interval << " s ";
+  if (c.repeat == UINT_MAX) *os << "forever";
+  else *os << c.repeat << " repeats";
+  *os << " after " << c.delay << " s";
+}
+
 class TimerFrames : public Timers, public ::testing::WithParamInterface<TimerCase> {};
 
 TEST_P(TimerFrames, FireOnTheFirstFrameAtOrPastEachDueTime) {
@@ -41,7 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TimerCase{0.25f, 1, 0, {8, 15}},                  // first call and one repeat
                       TimerCase{0.1f, 2, 0.5f, {15, 18, 21}},          // after 0.5 s, then every 0.1 s
                       TimerCase{0, 2, 0, {1, 2, 3}},                   // every tick
-                      TimerCase{0, 0, 0.2f, {6}}));                    // once after 0.2 s
+                      TimerCase{0, 0, 0.2f, {6}}),                     // once after 0.2 s
+    testnames::Printed());
 
 TEST_F(Timers, ScheduleOnceAndUpdatePassTheirTimes) {
   float once = -1, updateDt = -1;

@@ -1,6 +1,7 @@
 // Value types and ownership: rectangle hit tests (an empty rectangle contains no point),
 // transforms and their inverse, and reference counting with the autorelease pool.
 #include "engine_fixture.h"
+#include "support/test_names.h"
 
 namespace stage::test {
 namespace {
@@ -10,6 +11,11 @@ struct HitCase {
   Vec2 point;
   bool inside;
 };
+
+void PrintTo(const HitCase& c, std::ostream* os) {
+  *os << "point " << c.point.x << " " << c.point.y << " in " << c.rect.origin.x << " " << c.rect.origin.y << " size "
+      << c.rect.size.width << " " << c.rect.size.height;
+}
 
 class RectHits : public ::testing::TestWithParam<HitCase> {};
 
@@ -23,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RectHits,
                                            HitCase{{5, 5, 0, 10}, {5, 6}, false},   // zero width
                                            HitCase{{5, 5, 10, 0}, {6, 5}, false},   // zero height
                                            HitCase{{0, 0, 0, 0}, {0, 0}, false},
-                                           HitCase{{0, 0, -4, 4}, {-1, 1}, false}));
+                                           HitCase{{0, 0, -4, 4}, {-1, 1}, false}),
+                         testnames::Printed());
 
 TEST(Types, EmptyRectanglesIntersectNothing) {
   EXPECT_TRUE(Rect(0, 0, 10, 10).intersectsRect(Rect(5, 5, 10, 10)));

@@ -18,6 +18,7 @@
 #include "stage/particles.h"
 #include "stage/sprite.h"
 #include "stage/timeline.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -578,7 +579,8 @@ TEST_P(CleaningColourTest, ALayerGainsOnePerMoveInsideThePictureAndThe241stFinis
   EXPECT_TRUE(node(pencil)->getPosition().distance(Scene::kPencilHomes[n - 1]) < 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layers, CleaningColourTest, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(Layers, CleaningColourTest, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "Layer" + std::to_string(info.param); });
 
 TEST_F(CleaningTest, TheStrokesOfALayerShowOneAfterAnotherAsItFills) {
   reach(kFirstPencilStep);

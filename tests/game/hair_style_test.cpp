@@ -21,6 +21,7 @@
 #include "stage/sprite.h"
 #include "stage/texture.h"
 #include "stage/timeline.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -299,7 +300,8 @@ TEST_P(ColorBrushTest, FromOpacityRTheColourTakesRMinus20MovesAndTheNextEndsTheS
   EXPECT_TRUE(node("colorBrushBtn")->getPosition().distance(Hair::kColorBrushHome) < 0.01f);
 }
 
-INSTANTIATE_TEST_SUITE_P(StartingOpacity, ColorBrushTest, ::testing::Values(255, 120, 21));
+INSTANTIATE_TEST_SUITE_P(StartingOpacity, ColorBrushTest, ::testing::Values(255, 120, 21),
+                         [](const auto& info) { return "Opacity" + std::to_string(info.param); });
 
 TEST_F(HairStyleTest, TheColourStepsMoveCounterGoesOnFromTheTowels) {
   reach(kBrushStep);

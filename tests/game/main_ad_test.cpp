@@ -19,6 +19,7 @@
 #include "stage/scene_file.h"
 #include "stage/sprite.h"
 #include "stage/timeline.h"
+#include "support/test_names.h"
 
 using stage::KeyCode;
 using stage::Vec2;
@@ -190,6 +191,8 @@ struct SwitchCase {
   bool adIn, policyIn, privacyShown, adMarkedShowing;
 };
 
+void PrintTo(const SwitchCase& c, std::ostream* os) { *os << "s1 " << c.s1 << " s2 " << c.s2; }
+
 class MainAdSwitches : public MainAdTest, public ::testing::WithParamInterface<SwitchCase> {};
 
 TEST_P(MainAdSwitches, TheSwitchTableChoosesTheAnimation) {
@@ -214,7 +217,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MainAdSwitches,
                          ::testing::Values(SwitchCase{"off", "off", true, false, true, true},
                                            SwitchCase{"off", "on", false, true, false, true},
                                            SwitchCase{"on", "off", true, false, true, true},
-                                           SwitchCase{"on", "on", false, false, false, false}));
+                                           SwitchCase{"on", "on", false, false, false, false}),
+                         testnames::Printed());
 
 // The policy panel the start rules open answers its own buttons as when the privacy
 // button opened it.

@@ -18,6 +18,7 @@
 #include "stage/file_utils.h"
 #include "stage/headless.h"
 #include "stage/sprite.h"
+#include "support/test_names.h"
 
 namespace {
 
@@ -327,7 +328,8 @@ TEST_P(TicketsSeatTest, AnySeatTwiceOrTwoSeatsBookTheSecondAndBringTheCalculator
 }
 
 INSTANTIATE_TEST_SUITE_P(Seats, TicketsSeatTest,
-                         ::testing::Values(SeatCase{2, 2}, SeatCase{4, 4}, SeatCase{1, 3}, SeatCase{3, 1}));
+                         ::testing::Values(SeatCase{2, 2}, SeatCase{4, 4}, SeatCase{1, 3}, SeatCase{3, 1}),
+                         testnames::Printed());
 
 // --- the calculator ---------------------------------------------------------------------------
 
