@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 
 namespace {
 
@@ -25,10 +27,26 @@ TEST(NumberTextTest, PortableReadingAcceptsAndRefusesWhatTheStandardOneDoes) {
 TEST(NumberTextTest, PortableWritingIsTheStandardShortestText) {
   const double values[] = {0.0, -0.0, 1.0, 100.0, 0.1, 1.0 / 3, -2.5, 1e-7, 123456789012.0, 1e20, 1e21, 1.5e300,
                            5e-324, std::numeric_limits<double>::max(), 0.30000000000000004, 1234.5678, 1e15, 1e16,
-                           9007199254740993.0, std::numeric_limits<double>::infinity(),
+                           9007199254740993.0, 1.2345678901234567e-3, -0.000123, 0.5e-10, std::numeric_limits<double>::infinity(),
                            -std::numeric_limits<double>::infinity()};
   for (double value : values) {
     EXPECT_EQ(stage::shortestDouble(value), stage::portable::shortestDouble(value)) << value;
+  }
+}
+
+// Reals of every size: random bit patterns, and random short decimals (where fixed and
+// scientific texts compete), written and read back both ways.
+TEST(NumberTextTest, PortableConversionsMatchOnManyReals) {
+  std::mt19937_64 bits(20270103);
+  for (int i = 0; i < 20000; ++i) {
+    uint64_t pattern = bits();
+    double value = 0;
+    std::memcpy(&value, &pattern, sizeof value);
+    if (i % 2) value = double(pattern % 100000) * std::pow(10.0, int(pattern % 41) - 20);
+    if (!std::isfinite(value)) continue;
+    std::string text = stage::shortestDouble(value);
+    ASSERT_EQ(text, stage::portable::shortestDouble(value)) << "bits " << pattern;
+    ASSERT_EQ(stage::portable::readWholeDouble(text), std::optional<double>(value)) << text;
   }
 }
 

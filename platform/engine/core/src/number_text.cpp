@@ -28,14 +28,15 @@ std::optional<double> readWholeDouble(std::string_view text) {
 
 namespace {
 
-// The text of `format` with the fewest digits (0 to 17) that reads back as `value`.
-std::string fewestDigits(const char* format, double value, int fromDigits) {
+// The text of `format` with the fewest digits (0 to maxDigits) that reads back as `value`;
+// empty when none does (a fixed text of a real too small for that many decimals).
+std::string fewestDigits(const char* format, double value, int maxDigits) {
   char buffer[400];
-  for (int digits = fromDigits; digits <= 17; ++digits) {
+  for (int digits = 0; digits <= maxDigits; ++digits) {
     std::snprintf(buffer, sizeof buffer, format, digits, value);
-    if (std::strtod(buffer, nullptr) == value) break;
+    if (std::strtod(buffer, nullptr) == value) return buffer;
   }
-  return buffer;
+  return "";
 }
 
 }  // namespace
@@ -43,15 +44,15 @@ std::string fewestDigits(const char* format, double value, int fromDigits) {
 std::string shortestDouble(double value) {
   if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
   if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-  std::string scientific = fewestDigits("%.*e", value, 0);
+  std::string scientific = fewestDigits("%.*e", value, 17);
   // printf keeps the zeros after the digits; to_chars writes none ("1.5e+20", not "1.50e+20").
   size_t e = scientific.find('e');
   size_t last = scientific.find_last_not_of('0', e - 1);
   if (scientific[last] == '.') --last;
   scientific.erase(last + 1, e - last - 1);
-  if (std::fabs(value) >= 1e21) return scientific;  // the fixed text is longer than any scientific one
-  std::string fixed = fewestDigits("%.*f", value, 0);
-  return fixed.size() <= scientific.size() ? fixed : scientific;
+  // Beyond 40 decimals a fixed text is longer than the longest scientific one.
+  std::string fixed = fewestDigits("%.*f", value, 40);
+  return !fixed.empty() && fixed.size() <= scientific.size() ? fixed : scientific;
 }
 
 }  // namespace portable
