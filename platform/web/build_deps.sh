@@ -12,7 +12,12 @@ src="$build/deps-src"
 rm -rf "$src" "$prefix"
 mkdir -p "$src" "$prefix"
 cd "$src"
-apt-get source -qq zlib libpng1.6 jansson >/dev/null 2>&1 || apt-get source zlib libpng1.6 jansson
+# A deb-src entry whose lists were never fetched finds nothing: fetch them once and retry.
+if ! apt-get source -qq zlib libpng1.6 jansson >/dev/null 2>&1; then
+  rm -rf "${src:?}"/*
+  if [ "$(id -u)" = 0 ]; then apt-get update -qq; fi
+  apt-get source zlib libpng1.6 jansson
+fi
 dir_of() { find "$src" -maxdepth 1 -mindepth 1 -type d -name "$1-*" | head -n1; }
 cmake_lib() {  # name, then CMake options
   name=$1; shift
