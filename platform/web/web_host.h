@@ -1,6 +1,7 @@
 // web_host.h: the pieces of the web host (platform/web).
 // Holds: the page side (web_page.cpp): the page's settings (the scenario to run, the
 //        promotion server), the scenario's result, the canvas's place, the goodbye page,
+//        web pages opened in a new tab,
 //        the photo offered for saving and the page's timing lines; the input
 //        (web_input.cpp): touch, mouse, keys, the browser's back and the page's
 //        visibility passed to the game; the play loop (web_loop.cpp).
@@ -27,6 +28,9 @@ struct CanvasBox {
 CanvasBox canvasBox();
 // The exit dialog's yes: a page cannot close itself, so it leaves for goodbye.html.
 void leaveForGoodbye();
+// Opens an http(s) address in a new tab; false for any other address (a store's
+// market:// link has nowhere to go in a browser).
+bool openWebPage(const std::string& url);
 // Shows the page's "save the photo" link for the PNG at `path` (in the page's file system).
 void offerPhoto(const std::string& path);
 // console.log("kestrawin: WHAT at X ms"), X counted from the page's start.

@@ -32,8 +32,8 @@ void toPixels(double clientX, double clientY, float& x, float& y) {
   y = float((clientY - box.top) * box.height / box.cssHeight);
 }
 
-void backKey(bool pressed) {
-  stage::EventKeyboard event(stage::KeyCode::Escape, pressed);
+void sendKey(stage::KeyCode key, bool pressed) {
+  stage::EventKeyboard event(key, pressed);
   stage::Director::getInstance()->getEventDispatcher()->dispatchEvent(&event);
 }
 
@@ -81,9 +81,11 @@ EM_BOOL onMouse(int type, const EmscriptenMouseEvent* e, void*) {
   return EM_TRUE;
 }
 
+// Escape is the back key, and Backspace as on the desktop.
 EM_BOOL onKey(int type, const EmscriptenKeyboardEvent* e, void*) {
-  if (std::strcmp(e->key, "Escape") != 0 || e->repeat) return EM_FALSE;
-  backKey(type == EMSCRIPTEN_EVENT_KEYDOWN);
+  bool escape = std::strcmp(e->key, "Escape") == 0, backspace = std::strcmp(e->key, "Backspace") == 0;
+  if ((!escape && !backspace) || e->repeat) return EM_FALSE;
+  sendKey(escape ? stage::KeyCode::Escape : stage::KeyCode::Backspace, type == EMSCRIPTEN_EVENT_KEYDOWN);
   return EM_TRUE;
 }
 
@@ -112,8 +114,8 @@ void listenForInput(GameHost& host, std::function<void(bool hidden)> visibility)
 }
 
 void pressBack() {
-  backKey(true);
-  backKey(false);
+  sendKey(stage::KeyCode::Escape, true);
+  sendKey(stage::KeyCode::Escape, false);
 }
 
 }  // namespace kestrawin::web

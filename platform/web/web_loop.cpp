@@ -4,8 +4,10 @@
 //        The page hidden: the game goes to the background (stored settings written, the
 //        sound suspended) and no frame runs; shown again, the hidden time is not played
 //        through. Settings live in local storage under "kestrawin."; the writable folder
-//        (/data/, the photo) is the page's memory file system. The photo the game takes is
-//        offered to the parent to save. The exit dialog's yes leaves for goodbye.html.
+//        (/data/, the photo) is the page's memory file system. Each photo the game writes
+//        is offered to the parent to save; the parents' gate is on, as playing on the
+//        desktop. Web addresses the game opens go to a new tab. The
+//        exit dialog's yes leaves for goodbye.html.
 // Depends on: web_host.h, game_host.h, runner/node_lookup.h (screen names), stage core,
 //        stage services (store, host hooks, browser_storage.h), emscripten.
 #include <emscripten.h>
@@ -32,7 +34,6 @@ namespace kestrawin::web {
 namespace {
 
 constexpr const char* kDataDir = "/data/";
-constexpr const char* kPhotoFile = "GalleryImageName.png";  // the name the game gives its photo
 constexpr double kFrameAllowanceMs = 4;  // a 60 Hz display's frames come about 16.7 ms apart
 
 struct Play {
@@ -43,25 +44,12 @@ struct Play {
   bool mainMenuSeen = false;
   int frames = 0;
   std::string screen;
-  time_t photoTime = 0;
-  off_t photoSize = 0;
 };
 Play* play = nullptr;
 
 std::string shortName(const std::string& name) {
   size_t colons = name.rfind("::");
   return colons == std::string::npos ? name : name.substr(colons + 2);
-}
-
-// A new photo in the writable folder is offered for saving (looked at once a second).
-void lookForPhoto() {
-  struct stat info {};
-  std::string path = std::string(kDataDir) + kPhotoFile;
-  if (stat(path.c_str(), &info) != 0) return;
-  if (info.st_mtime == play->photoTime && info.st_size == play->photoSize) return;
-  play->photoTime = info.st_mtime;
-  play->photoSize = info.st_size;
-  offerPhoto(path);
 }
 
 void followCanvas() {
@@ -90,7 +78,6 @@ void tick() {
     play->mainMenuSeen = true;
     logPageTime("main menu");
   }
-  if (play->frames % 30 == 0) lookForPhoto();
 }
 
 void visibility(bool hidden) {
@@ -119,6 +106,9 @@ int startWebGame(std::function<stage::Application*()> makeApplication) {
   std::string promotion = pageSetting("promotion");
   if (promotion.empty()) store->deleteValueForKey("promotionServerAddress");
   else store->setStringForKey("promotionServerAddress", promotion);
+  stage::host::setURLOpener([](const std::string& url) {
+    if (!openWebPage(url)) STAGE_LOG("not a web address, not opened in the browser: %s", url.c_str());
+  });
   stage::host::setExitHandler([] {
     emscripten_cancel_main_loop();
     leaveForGoodbye();
@@ -132,6 +122,7 @@ int startWebGame(std::function<stage::Application*()> makeApplication) {
   config.assetsDir = "/assets";
   config.title = "Kestrawin";
   config.ads = AdAnswers::Empty;  // a host with no ads: no interstitial, no banner
+  config.gate = true;             // the parents' gate before anything leaves the game, as playing on the desktop
   config.makeApplication = std::move(makeApplication);
   std::string error;
   play->host = GameHost::start(config, &error);
@@ -139,6 +130,8 @@ int startWebGame(std::function<stage::Application*()> makeApplication) {
     STAGE_ERROR("the game did not start: %s", error.c_str());
     return 1;
   }
+  // Each photo the game writes is offered to the parent to save.
+  stage::host::setPhotoKeeper([](const std::string& path) { offerPhoto(path); });
   listenForInput(*play->host, visibility);
   emscripten_set_main_loop(tick, 0, EM_FALSE);
   return 0;

@@ -3,7 +3,9 @@
 // Depends on: web_host.h, emscripten.
 #include <emscripten.h>
 
+#include <cctype>
 #include <cstdlib>
+#include <cstring>
 
 #include "web_host.h"
 
@@ -41,6 +43,11 @@ EM_JS(void, kw_canvas_box, (double* out, int* pixels), {
 
 EM_JS(void, kw_leave, (), { window.location.replace("goodbye.html"); });
 
+// A web address opens in a new tab, cut off from this page (no opener, no referrer).
+EM_JS(void, kw_open_web_page, (const char* url), {
+  try { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); } catch (e) {}
+});
+
 EM_JS(void, kw_offer_photo, (const char* path), {
   var page = window.kestrawinPage;
   if (page && page.offerPhoto) page.offerPhoto(UTF8ToString(path));
@@ -69,6 +76,19 @@ CanvasBox canvasBox() {
 }
 
 void leaveForGoodbye() { kw_leave(); }
+
+bool openWebPage(const std::string& url) {
+  auto startsWith = [&](const char* scheme) {
+    size_t n = std::strlen(scheme);
+    if (url.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+  };
+  if (!startsWith("http://") && !startsWith("https://")) return false;
+  kw_open_web_page(url.c_str());
+  return true;
+}
 
 void offerPhoto(const std::string& path) { kw_offer_photo(path.c_str()); }
 
