@@ -2,7 +2,8 @@
 // game starts only once the play button is pressed, or at once for ?script=...), keeps the
 // canvas on the largest 3:2 box of the window at the device's pixel ratio, shows the
 // turn-your-phone picture in portrait, turns the browser's back into the game's back key,
-// writes the settings through when the page is left, and offers the photo for saving.
+// writes the settings through when the page is left (or its GL context is lost, after which
+// it starts afresh), and offers the photo for saving.
 // For tests: window.kestrawinState(), window.kestrawinReadFile(path), and
 // window.kestrawinResult once a scenario has ended.
 (function () {
@@ -81,6 +82,17 @@
     document.addEventListener(type, unlockAudio, { capture: true, passive: true });
   });
   document.addEventListener("gesturestart", function (e) { e.preventDefault(); });
+  // A phone may take the GL context back (memory pressure, a long time hidden): the settings
+  // are written at once, and when the browser gives a context again the page starts afresh
+  // rather than showing a dead canvas.
+  canvas.addEventListener("webglcontextlost", function (e) {
+    e.preventDefault();
+    line("kestrawin: the GL context was lost");
+    if (page.started && Module._kestrawin_flush) Module._kestrawin_flush();
+  });
+  canvas.addEventListener("webglcontextrestored", function () {
+    if (!script) window.location.reload();
+  });
 
   document.getElementById("play").addEventListener("click", function () {
     enterFullScreen();
