@@ -30,6 +30,13 @@ std::string largeBody() {
 
 constexpr size_t kLimit = 64 * 1024;
 
+// 64 KB on the wire, 64 MB decoded. Compressed once: on a loaded machine under the
+// sanitizers compressing it takes longer than the read time-out the test sets.
+const std::string& gzipBomb() {
+  static const std::string bomb = testsupport::gzipped(std::string(64 << 20, 'a'));
+  return bomb;
+}
+
 Reply hostile(Reply::Mode mode, std::string body, std::string encoding = "") {
   Reply reply{200, std::move(body), mode};
   reply.encoding = std::move(encoding);
@@ -45,8 +52,7 @@ Reply answer(const std::string& path) {
   if (path == "/exact") return {200, std::string(kLimit, 'e')};
   if (path == "/one-over") return {200, std::string(kLimit + 1, 'o')};
   if (path == "/gzip-small") return hostile(Mode::Answer, testsupport::gzipped("a=on|b=on|c=3"), "gzip");
-  // 64 KB on the wire, 64 MB decoded.
-  if (path == "/gzip-bomb") return hostile(Mode::Answer, testsupport::gzipped(std::string(64 << 20, 'a')), "gzip");
+  if (path == "/gzip-bomb") return hostile(Mode::Answer, gzipBomb(), "gzip");
   if (path == "/endless") return hostile(Mode::Endless, std::string(16 * 1024, 'x'));
   if (path == "/cut") return {200, "a=on|b=on|c=3", Mode::CutBody, 4};
   if (path == "/cut-chunked") return hostile(Mode::CutChunked, "a=on|b=on|c=3");
@@ -191,6 +197,7 @@ TEST_F(HttpClientTest, AnswersThatAreNotWholeOrPassTheirLimitFail) {
       {"/cut-chunked", false, "", ""},
       {"/trickle", false, "", ""},  // 13 bytes at 0.3 s each, past the 1 s time-out
   };
+  gzipBomb();  // made before the clock of any case starts
   HttpClient::getInstance()->setTimeoutForRead(1);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
