@@ -155,11 +155,13 @@ def projector_beam(ctx, w, h):
 SNACKS = ["popcorn", "hot dog", "burger", "juice", "nachos", "cotton candy", "ice cream", "soda", "pretzel", "candy"]
 
 
-def snack(ctx, w, h, index):
-    """Snack number index (1 … 10, in the order they are served), filling the picture."""
+def snack(ctx, w, h, index, box=None, dx=0, dy=0):
+    """Snack number index (1 … 10, in the order they are served), filling the picture, or
+    drawn in a `box` pixels square moved (dx, dy) from the picture's centre (y up): on the
+    tray every snack stands clear of the others, whose pictures share its home."""
     ctx.save()
-    s = min(w, h) / 100
-    ctx.translate((w - 100 * s) / 2, (h - 100 * s) / 2)
+    s = (box or min(w, h)) / 100
+    ctx.translate((w - 100 * s) / 2 + dx, (h - 100 * s) / 2 - dy)
     ctx.scale(s, s)
     DRAW[(index - 1) % len(DRAW)](ctx)
     ctx.restore()
