@@ -9,7 +9,8 @@
 (function () {
   "use strict";
   var query = new URLSearchParams(window.location.search);
-  var script = query.get("script") || "";
+  // As the host reads it: the query parameter, else a global the page's host has set.
+  var script = query.get("script") || (typeof window.kestrawinScript === "string" ? window.kestrawinScript : "");
   var canvas = document.getElementById("canvas");
   var page = (window.kestrawinPage = { logLines: [], started: false });
 
