@@ -87,6 +87,7 @@ class mainAd : public loadAd {
 
  protected:
   mainAd() = default;
+  using loadAd::init;  // the layer's own init() stays visible beside this one
   bool init(stage::Menu* menu, stage::Layer* layer);
 
  private:

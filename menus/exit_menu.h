@@ -57,6 +57,7 @@ class exitMenu : public loadAd {
 
  protected:
   exitMenu() = default;
+  using loadAd::init;  // the layer's own init() stays visible beside this one
   bool init(stage::Menu* menu, stage::Layer* layer);
 
  private:

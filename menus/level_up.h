@@ -59,6 +59,7 @@ class LevelUp : public Animations, public Music {
 
  protected:
   LevelUp() = default;
+  using Animations::init;  // the layer's own init() stays visible beside this one
   bool init(stage::Menu* menu, stage::Layer* layer, int sceneNumber);
 
  private:

@@ -88,8 +88,16 @@ STORE_CALL(Store*, _ZN5stage11UserDefault6openAtERKNSt7__cxx1112basic_stringIcSt
            (Text p), (p))
 STORE_CALL(bool, _ZN5stage11UserDefault13getBoolForKeyEPKcb, false, (Store * s, const char* k, bool d), (s, k, d))
 STORE_CALL(int, _ZN5stage11UserDefault16getIntegerForKeyEPKci, false, (Store * s, const char* k, int d), (s, k, d))
+// Only the wrapper's symbol is C; it returns a string to C++ callers, as the wrapped member does.
+#ifdef __clang__
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wreturn-type-c-linkage"
+#endif
 STORE_CALL(std::string, _ZN5stage11UserDefault15getStringForKeyEPKcRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE,
            false, (Store * s, const char* k, Text d), (s, k, d))
+#ifdef __clang__
+#pragma clang diagnostic pop
+#endif
 STORE_CALL(void, _ZN5stage11UserDefault13setBoolForKeyEPKcb, true, (Store * s, const char* k, bool v), (s, k, v))
 STORE_CALL(void, _ZN5stage11UserDefault16setIntegerForKeyEPKci, true, (Store * s, const char* k, int v), (s, k, v))
 STORE_CALL(void, _ZN5stage11UserDefault15setStringForKeyEPKcRKNSt7__cxx1112basic_stringIcSt11char_traitsIcESaIcEEE,

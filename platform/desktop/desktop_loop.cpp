@@ -156,9 +156,8 @@ int runDesktop(const HostOptions& options, std::function<stage::Application*()> 
 
     double running = double(now - started) / double(frequency);
     if ((options.frames && frames >= *options.frames) || (limitSeconds && running >= *limitSeconds)) {
-      if (offscreen)
-        std::printf("kestrawin: ran headless%s for %.1f s (%d frames), stopping\n",
-                    options.headless ? "" : " (no display)", running, frames);
+      const char* where = !offscreen ? "in a window" : options.headless ? "headless" : "headless (no display)";
+      std::printf("kestrawin: ran %s for %.1f s (%d frames), stopping\n", where, running, frames);
       break;
     }
   }

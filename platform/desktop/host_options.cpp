@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 
 #include "stage/number_text.h"
 
@@ -91,7 +92,7 @@ std::string hostHelp() {
          "  --frames N      stop playing after N frames, 1 to 2592000 (default: no limit; headless, 10 s)\n"
          "  --seconds S     stop playing after S seconds, up to 86400 (default: no limit; headless, 10)\n"
          "  --script FILE   run the scenario FILE (docs/scenarios.md); exit 0 passed, 1 failed, 2 invalid\n"
-         "  --shots DIR     where a scenario's screenshots go (default: " KESTRAWIN_SHOTS_DIR ")\n"
+         "  --shots DIR     where a scenario's screenshots go, with --script (default: " KESTRAWIN_SHOTS_DIR ")\n"
          "  --log LEVEL     the lowest level logged: debug, info, warn or error (default: info;\n"
          "                  debug for a scenario)\n"
          "  --ads KIND      how ad requests are answered: empty, as a host with no ads to show (the\n"
@@ -103,6 +104,7 @@ std::string hostHelp() {
          "                  date and time; off keeps none (default: the pictures folder's Kestrawin\n"
          "                  folder, $XDG_PICTURES_DIR or ~/Pictures; off for a scenario)\n"
          "  --help, -h      this text\n"
+         "A value may also follow an equals sign: --size=1920x1080.\n"
          "\n"
          "Playing: the left mouse button is the finger; Escape or Backspace is the back key.\n"
          "Closing the window or Ctrl+C quits.\n";
@@ -113,8 +115,18 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
   HostOptions& o = parsed.options;
   std::string& error = parsed.error;
   for (size_t i = 0; i < args.size() && error.empty(); ++i) {
-    const std::string& a = args[i];
+    // "--size=1920x1080" is "--size 1920x1080", for every option taking a value.
+    const std::string& arg = args[i];
+    const size_t equals = arg.rfind("--", 0) == 0 ? arg.find('=') : std::string::npos;
+    const std::string a = arg.substr(0, equals);
+    std::optional<std::string> attached;
+    if (equals != std::string::npos) attached = arg.substr(equals + 1);
     auto value = [&](std::string& out) {
+      if (attached) {
+        out = *attached;
+        attached.reset();
+        return true;
+      }
       if (i + 1 >= args.size()) {
         error = a + " needs a value";
         return false;
@@ -160,9 +172,12 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
     } else {
       error = "unknown option '" + a + "'";
     }
+    if (error.empty() && attached) error = a + " takes no value: '" + arg + "'";
   }
   if (error.empty() && !o.script.empty() && (o.frames || o.seconds))
     error = "--frames and --seconds limit playing; a scenario runs as long as its steps say";
+  if (error.empty() && !o.shotsDir.empty() && o.script.empty())
+    error = "--shots says where a scenario's screenshots go; it needs --script FILE";
   return parsed;
 }
 

@@ -20,7 +20,9 @@ TEST(NumberTextTest, PortableReadingAcceptsAndRefusesWhatTheStandardOneDoes) {
     std::optional<double> standard = stage::readWholeDouble(text);
     std::optional<double> portable = stage::portable::readWholeDouble(text);
     ASSERT_EQ(standard.has_value(), portable.has_value()) << "'" << text << "'";
-    if (standard && !std::isnan(*standard)) EXPECT_EQ(*standard, *portable) << "'" << text << "'";
+    if (standard && !std::isnan(*standard)) {
+      EXPECT_EQ(*standard, *portable) << "'" << text << "'";
+    }
   }
 }
 

@@ -296,7 +296,9 @@ TEST_F(GlassesTest, EachGridChoiceFliesToTheGlassesAndShowsTheDoneButton) {
     EXPECT_TRUE(shows("glasses", c.glassesImage));
     for (const char* slot : {"glasses/steaker1", "glasses/steaker2"}) {
       EXPECT_EQ(node(slot)->isVisible(), c.stickerImage != nullptr) << slot;
-      if (c.stickerImage) EXPECT_TRUE(shows(slot, c.stickerImage)) << slot;
+      if (c.stickerImage) {
+        EXPECT_TRUE(shows(slot, c.stickerImage)) << slot;
+      }
     }
     EXPECT_EQ(timesPlayed("sounds/makeOver/eye-shadows-apply.mp3"), 1u);
     EXPECT_EQ(timesPlayed(MiniGameFrame::kCompletionSound), 1u);

@@ -25,6 +25,7 @@ class BareFieldsScreen : public loadAd {
 class WorldScreen : public loadAd {
  public:
   KESTRAWIN_PHYSICS_WORLD_FACTORIES(WorldScreen)
+  using loadAd::init;  // the layer's own init() stays visible beside this one
   bool init(stage::PhysicsWorld* world) {
     if (!loadAd::init()) return false;
     givenWorld = world;

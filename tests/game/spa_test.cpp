@@ -183,9 +183,13 @@ TEST_F(SpaTest, EachFaceStepTakesItsMarkAway) {
     } else {
       advance(kSteps[i].chainSeconds + 0.1f);
     }
-    if (i == kWaxStep) EXPECT_EQ(opacity(face("wax")), 255);
+    if (i == kWaxStep) {
+      EXPECT_EQ(opacity(face("wax")), 255);
+    }
     for (const Mark& m : marks)
-      if (m.goneAfter == i) EXPECT_FALSE(node(face(m.part))->isVisible()) << m.part;
+      if (m.goneAfter == i) {
+        EXPECT_FALSE(node(face(m.part))->isVisible()) << m.part;
+      }
   }
   EXPECT_FALSE(node(face("strip"))->isVisible());
 }
@@ -250,7 +254,9 @@ TEST_P(SpaDragTest, CountsOnlyOverItsTargetAndCompletesAtTheMoveAfterTheLastPhas
   EXPECT_TRUE(scene_->steps().*c.flag) << "not done yet";
   EXPECT_EQ(timesPlayed(MiniGameFrame::kCompletionSound), 0u);
   EXPECT_EQ(timesPlayed(kSpreadSound), 1u) << "the spreading sound loops once";
-  if (c.particles) EXPECT_TRUE(particles(c.particles)->isActive());
+  if (c.particles) {
+    EXPECT_TRUE(particles(c.particles)->isActive());
+  }
 
   rubOn(c.target, 1);
   EXPECT_FALSE(scene_->steps().*c.flag);
@@ -259,7 +265,9 @@ TEST_P(SpaDragTest, CountsOnlyOverItsTargetAndCompletesAtTheMoveAfterTheLastPhas
   EXPECT_EQ(timesPlayed(MiniGameFrame::kCompletionSound), 1u);
   EXPECT_EQ(timesPlayed("sounds/expressions/4.mp3"), 1u);
   EXPECT_TRUE(particles("shineStars")->isActive());
-  if (c.particles) EXPECT_FALSE(particles(c.particles)->isActive());
+  if (c.particles) {
+    EXPECT_FALSE(particles(c.particles)->isActive());
+  }
   rubOn(c.target, 5);
   EXPECT_EQ(opacity(face(c.worn)), c.doneOpacity) << "a done brush counts no more";
   touchUp();

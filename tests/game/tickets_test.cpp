@@ -145,16 +145,24 @@ TEST_F(TicketsTest, StepsRunInOrderEachOpenedByTheChainBeforeItWithTheHandWhereI
     const stage::Rect box = node(step.node)->getBoundingBox();
     EXPECT_TRUE(screen.containsPoint(centre(step.node)));
     const std::optional<Vec2> pointedAt = i == 0 ? std::optional<Vec2>(Scene::kHandAtDoor) : steps()[i - 1].handAfter;
-    if (pointedAt) EXPECT_TRUE(box.containsPoint(*pointedAt)) << "the hand points beside the target";
+    if (pointedAt) {
+      EXPECT_TRUE(box.containsPoint(*pointedAt)) << "the hand points beside the target";
+    }
 
     tapOn(step.node);
     if (step.chainSeconds > 0) {
       advance(step.chainSeconds - 0.1f);
-      if (step.opened) EXPECT_FALSE(step.opened(scene_->steps())) << "opened too early";
-      if (int(i) == kLastStep) EXPECT_EQ(scene_->getLevelUp(), nullptr) << "the popup came too early";
+      if (step.opened) {
+        EXPECT_FALSE(step.opened(scene_->steps())) << "opened too early";
+      }
+      if (int(i) == kLastStep) {
+        EXPECT_EQ(scene_->getLevelUp(), nullptr) << "the popup came too early";
+      }
       advance(0.2f);
     }
-    if (step.opened) EXPECT_TRUE(step.opened(scene_->steps())) << "not opened by the chain";
+    if (step.opened) {
+      EXPECT_TRUE(step.opened(scene_->steps())) << "not opened by the chain";
+    }
     expectHandAt(step.handAfter);
   }
   ASSERT_NE(scene_->getLevelUp(), nullptr);
@@ -364,7 +372,9 @@ TEST_F(TicketsTest, FourTapsOnOneAreaShowTheBillAndATapInThePauseDoesNothing) {
     EXPECT_EQ(shownGroups(), taps[n].shown);
     EXPECT_EQ(timesPlayed(taps[n].sound), 1u) << "the tap in the pause sounded";
     advance(0.6f);
-    if (n + 1 < Scene::kCalculatorTaps) EXPECT_TRUE(scene_->steps().calculator[n + 1]);
+    if (n + 1 < Scene::kCalculatorTaps) {
+      EXPECT_TRUE(scene_->steps().calculator[n + 1]);
+    }
     EXPECT_EQ(timesPlayed(MiniGameFrame::kCompletionSound), 1u);
   }
   EXPECT_EQ(openFlags(scene_->steps()), 0);

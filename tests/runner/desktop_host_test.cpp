@@ -52,7 +52,7 @@ int runDemo(const std::string& text, scenario::RunnerOptions options, std::strin
 
 TEST(HostOptions, CommandLineIsRead) {
   auto ok = parseHostOptions({"--size", "1920x1080", "--headless", "--frames", "30", "--assets", "a", "--data", "d",
-                              "--shots", "o", "--seconds", "2.5", "--log", "warn", "--ads", "silent"});
+                              "--seconds", "2.5", "--log", "warn", "--ads", "silent"});
   ASSERT_EQ(ok.error, "");
   EXPECT_EQ(ok.options.width, 1920);
   EXPECT_EQ(ok.options.height, 1080);
@@ -62,7 +62,7 @@ TEST(HostOptions, CommandLineIsRead) {
   EXPECT_EQ(ok.options.assetsDir, "a");
   EXPECT_EQ(parseHostOptions({"--script", "s.scn"}).options.script, "s.scn");
   EXPECT_EQ(ok.options.dataDir, "d");
-  EXPECT_EQ(ok.options.shotsDir, "o");
+  EXPECT_EQ(parseHostOptions({"--script", "s.scn", "--shots", "o"}).options.shotsDir, "o");
   EXPECT_EQ(ok.options.log, stage::LogLevel::Warn);
   EXPECT_EQ(ok.options.ads, AdAnswers::Silent);
   EXPECT_EQ(parseHostOptions({"--gate", "off"}).options.gate, false);
@@ -79,6 +79,34 @@ TEST(HostOptions, CommandLineIsRead) {
   EXPECT_FALSE(none.options.photosDir.has_value());
   EXPECT_EQ(parseHostOptions({"--size", "320x200"}).error, "") << "the smallest size";
   EXPECT_EQ(parseHostOptions({"--size", "7680x4320"}).error, "") << "the largest size";
+}
+
+// Every option read from the command line, as one line of text.
+static std::string described(const HostOptions& o) {
+  std::ostringstream text;
+  text << o.width << "x" << o.height << " assets=" << o.assetsDir << " headless=" << o.headless
+       << " frames=" << o.frames.value_or(-1) << " seconds=" << o.seconds.value_or(-1) << " script=" << o.script
+       << " data=" << o.dataDir << " shots=" << o.shotsDir << " log=" << (o.log ? int(*o.log) : -1)
+       << " ads=" << (o.ads ? adAnswersName(*o.ads) : "-") << " gate=" << (o.gate ? int(*o.gate) : -1)
+       << " photos=" << o.photosDir.value_or("-") << " help=" << o.help;
+  return text.str();
+}
+
+TEST(HostOptions, EveryOptionTakesItsValueAfterAnEqualsSignToo) {
+  const std::vector<std::vector<std::string>> spaced = {
+      {"--size", "1920x1080"}, {"--frames", "30"},   {"--seconds", "2.5"},   {"--assets", "a"},
+      {"--data", "d"},         {"--log", "warn"},    {"--ads", "silent"},    {"--gate", "off"},
+      {"--photos", "/tmp/p"},  {"--photos", "off"},  {"--script", "s.scn"},  {"--script", "a=b.scn"},
+  };
+  for (const std::vector<std::string>& args : spaced) {
+    SCOPED_TRACE(args[0] + "=" + args[1]);
+    ParsedOptions joined = parseHostOptions({args[0] + "=" + args[1]});
+    ASSERT_EQ(joined.error, "");
+    EXPECT_EQ(described(joined.options), described(parseHostOptions(args).options));
+  }
+  ParsedOptions both = parseHostOptions({"--script=s.scn", "--shots=o"});
+  EXPECT_EQ(both.error, "");
+  EXPECT_EQ(both.options.shotsDir, "o");
 }
 
 TEST(HostOptions, BadValuesAreRefusedWithWhatIsAllowed) {
@@ -109,6 +137,13 @@ TEST(HostOptions, BadValuesAreRefusedWithWhatIsAllowed) {
       {{"--photos", ""}, "--photos takes a folder, or off"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
       {{"--script", "a.scn", "--frames", "9"}, "--frames and --seconds limit playing; a scenario runs as long as its steps say"},
+      {{"--size=1920"}, "--size takes WIDTHxHEIGHT in pixels, e.g. 1920x1080: '1920'"},
+      {{"--size="}, "--size takes WIDTHxHEIGHT in pixels, e.g. 1920x1080: ''"},
+      {{"--photos="}, "--photos takes a folder, or off"},
+      {{"--headless=yes"}, "--headless takes no value: '--headless=yes'"},
+      {{"--help=1"}, "--help takes no value: '--help=1'"},
+      {{"--fullscreen=1"}, "unknown option '--fullscreen'"},
+      {{"--shots", "o"}, "--shots says where a scenario's screenshots go; it needs --script FILE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args[0] + (c.args.size() > 1 ? " " + c.args[1] : ""));

@@ -223,3 +223,13 @@ TEST(ScenarioParse, EveryBadLineIsReportedNotOnlyTheFirst) {
   EXPECT_EQ(r.errors[1].line, 4);
   EXPECT_EQ(r.errors[2].line, 5);
 }
+
+TEST(ScenarioParse, AFileThatRunsNothingIsRefused) {
+  for (const char* text : {"", "\n\n", "# only a comment\n", "set a 1\nset b true\n"}) {
+    SCOPED_TRACE(text);
+    ParseResult r = parseScenario(text, "t.scn");
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].text().rfind("t.scn: no steps: ", 0), 0u) << r.errors[0].text();
+  }
+  EXPECT_TRUE(parseScenario("set a 1\nframes 0\n", "t.scn").ok());
+}

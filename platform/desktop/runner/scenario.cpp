@@ -391,6 +391,10 @@ ParseResult parseScenario(const std::string& text, const std::string& fileName) 
       result.scenario.steps.push_back(step);
     }
   }
+  // A file that runs nothing checks nothing: it must not pass.
+  if (result.errors.empty() && result.scenario.steps.empty())
+    result.errors.push_back({fileName, 0, "no steps: the file holds no command that runs (blank lines, comments and "
+                                          "leading `set` lines only)"});
   return result;
 }
 

@@ -56,9 +56,9 @@ struct Scenario {
 
 struct ParseError {
   std::string file;
-  int line = 0;
+  int line = 0;  // 0: the file as a whole
   std::string message;
-  std::string text() const { return file + ":" + std::to_string(line) + ": " + message; }
+  std::string text() const { return file + (line ? ":" + std::to_string(line) : "") + ": " + message; }
 };
 
 struct ParseResult {

@@ -70,7 +70,10 @@ std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string
     offscreen = true;
   }
   if (!offscreen) {
-    if (auto ctx = open(options, nullptr, why)) return ctx;
+    // Without a Wayland display, X11 it is: left to choose, SDL tries Wayland first and its
+    // library complains on stderr (about XDG_RUNTIME_DIR) before the fallback is even reached.
+    const char* driver = forced || SDL_getenv("WAYLAND_DISPLAY") ? nullptr : "x11";
+    if (auto ctx = open(options, driver, why)) return ctx;
     STAGE_LOG("no display (%s): running on the offscreen driver", why.c_str());
   }
   if (auto ctx = open(options, "offscreen", why)) return ctx;
