@@ -718,8 +718,5 @@ TEST_F(CleaningTest, EveryStepIsHeardAsItIsTaken) {
     playStep(step);
     advance(0.1f);
   });
-  for (size_t i = 0; i < heard.size(); ++i) {
-    const auto own = ownSound.find(int(i));
-    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
-  }
+  expectClickOrOwnSound(heard, ownSound);
 }

@@ -432,8 +432,5 @@ TEST_F(CloseTest, EveryStepIsHeardAsItIsTaken) {
   const std::map<int, std::string> ownSound = {};  // step index: what it plays instead of the click
   start();
   const std::vector<std::string> heard = firstSoundsOfSteps(kSteps, kStepCount, [this](const Step& step) { playStep(step); });
-  for (size_t i = 0; i < heard.size(); ++i) {
-    const auto own = ownSound.find(int(i));
-    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
-  }
+  expectClickOrOwnSound(heard, ownSound);
 }

@@ -499,8 +499,5 @@ TEST_F(GlassesTest, EveryStepIsHeardAsItIsTaken) {
   const std::map<int, std::string> ownSound = {};  // step index: what it plays instead of the click
   start();
   const std::vector<std::string> heard = firstSoundsOfSteps(wholeGame().data(), int(wholeGame().size()), [this](const Step& step) { play(step); });
-  for (size_t i = 0; i < heard.size(); ++i) {
-    const auto own = ownSound.find(int(i));
-    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
-  }
+  expectClickOrOwnSound(heard, ownSound);
 }

@@ -616,8 +616,5 @@ TEST_F(HairStyleTest, EveryStepIsHeardAsItIsTaken) {
   };
   start();
   const std::vector<std::string> heard = firstSoundsOfSteps(kSteps, kStepCount, [this](const Step& step) { playStep(step); });
-  for (size_t i = 0; i < heard.size(); ++i) {
-    const auto own = ownSound.find(int(i));
-    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
-  }
+  expectClickOrOwnSound(heard, ownSound);
 }

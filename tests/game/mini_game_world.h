@@ -11,6 +11,7 @@
 // Depends on: game_fixture.h, scenes/frame/mini_game_frame.h, stage (headless, scene files).
 #pragma once
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,14 @@ class MiniGameWorld : public GameWorld {
       heard.push_back(firstEffectSince(before));
     });
     return heard;
+  }
+  // Each step is heard first as the click, or as its own sound where `ownSound` names one
+  // (by step index).
+  static void expectClickOrOwnSound(const std::vector<std::string>& heard, const std::map<int, std::string>& ownSound) {
+    for (size_t i = 0; i < heard.size(); ++i) {
+      const auto own = ownSound.find(int(i));
+      EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
+    }
   }
   std::string firstEffectSince(size_t since) const {
     for (size_t i = since; i < audioCalls.size(); ++i) {

@@ -556,8 +556,5 @@ TEST_F(SpaTest, EveryStepIsHeardAsItIsTaken) {
     playStep(step);
     advance(step.settle);
   });
-  for (size_t i = 0; i < heard.size(); ++i) {
-    const auto own = ownSound.find(int(i));
-    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
-  }
+  expectClickOrOwnSound(heard, ownSound);
 }

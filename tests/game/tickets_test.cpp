@@ -442,8 +442,5 @@ TEST_F(TicketsTest, EveryStepIsHeardAsItIsTaken) {
   };
   start();
   const std::vector<std::string> heard = firstSoundsOfSteps(steps().data(), int(steps().size()), [this](const Step& step) { tapOn(step.node); });
-  for (size_t i = 0; i < heard.size(); ++i) {
-    const auto own = ownSound.find(int(i));
-    EXPECT_EQ(heard[i], own == ownSound.end() ? MiniGameFrame::kSelectionSound : own->second) << "step " << i;
-  }
+  expectClickOrOwnSound(heard, ownSound);
 }
