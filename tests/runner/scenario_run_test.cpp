@@ -361,3 +361,28 @@ TEST(ScenarioRun, TheDocumentedExamplePasses) {
   EXPECT_TRUE(fs::exists(fs::path(options.shotsDir) / "other.png"));
   fs::remove_all(options.shotsDir);
 }
+
+TEST(ScenarioRun, TreePrintsTheRunningScenesNodes) {
+  // Each node with its class, what hides it, its opacity, place, size and touch point.
+  RunnerOptions options;
+  options.afterStep = [](size_t step) {
+    if (step != 1) return;
+    stage::Node* scene = stage::Director::getInstance()->getRunningScene();
+    named(scene, "table")->setVisible(false);
+    named(scene, "lamp")->setOpacity(100);
+  };
+  Outcome o = runText(std::string(kAfterIntro) + "tree\n", options);
+  ASSERT_EQ(o.code, kPassed) << o.err;
+  for (const char* line : {
+           "demo.scn:3: tree of the running scene (kestrawin::(anonymous namespace)::DemoLayer):\n"
+           "  - (Scene) position (0.0, 0.0) size 960x640 touch (480.0, 320.0)\n"
+           "    - (DemoLayer) position (0.0, 0.0) size 960x640 touch (480.0, 320.0)\n"
+           "      demo (Node) position (0.0, 0.0) size 960x640 touch (480.0, 320.0)\n",
+           "\n        table (Node) hidden position (240.0, 160.0) size 200x140 touch (340.0, 230.0)\n"
+           "          box (Sprite) (under hidden) position (100.0, 50.0) size 140x100 touch (340.0, 210.0)\n"
+           "          lamp (Sprite) (under hidden) position (100.0, 160.0) size 80x120 touch (340.0, 320.0) "
+           "opacity 100\n",
+       }) {
+    EXPECT_NE(o.out.find(line), std::string::npos) << line << "\nnot in:\n" << o.out;
+  }
+}

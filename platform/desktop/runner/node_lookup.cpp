@@ -1,13 +1,18 @@
-// node_lookup.cpp: visibility up the tree, class names, and the names nearest to one.
-// Depends on: node_lookup.h, <cxxabi.h>.
+// node_lookup.cpp: visibility up the tree, the tree printed, class names, and the names
+//        nearest to one.
+// Depends on: node_lookup.h, stage/headless.h (a node's touch point), <cxxabi.h>.
 #include "node_lookup.h"
 
 #include <cxxabi.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstdio>
 #include <map>
+#include <ostream>
 #include <typeinfo>
+
+#include "stage/headless.h"
 
 namespace kestrawin::scenario {
 
@@ -44,6 +49,36 @@ std::string whyUntouchable(const stage::Node* node) {
     if (up->getOpacity() == 0 && up->isCascadeOpacityEnabled())
       return "it is fully transparent: its ancestor " + named(up) + " has opacity 0 and passes it on";
   return "it is fully transparent (displayed opacity 0)";
+}
+
+namespace {
+
+std::string shortClassName(const stage::Node& node) {
+  std::string name = demangledClassName(node);
+  size_t colons = name.rfind("::");
+  return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+void printNode(const stage::Node* node, int depth, bool underHidden, std::ostream& out) {
+  char line[512];
+  const stage::Vec2 p = node->getPosition();
+  const stage::Size& size = node->getContentSize();
+  const stage::Vec2 touch = stage::Headless::centreOf(node);
+  std::snprintf(line, sizeof line, "%*s%s (%s)%s%s position (%.1f, %.1f) size %.0fx%.0f touch (%.1f, %.1f)",
+                2 * depth + 2, "", node->getName().empty() ? "-" : node->getName().c_str(),
+                shortClassName(*node).c_str(), node->isVisible() ? "" : " hidden",
+                underHidden ? " (under hidden)" : "", p.x, p.y, size.width, size.height, touch.x, touch.y);
+  out << line;
+  if (node->getOpacity() != 255) out << " opacity " << int(node->getOpacity());
+  out << "\n";
+  for (const stage::Node* child : node->getChildren())
+    printNode(child, depth + 1, underHidden || !node->isVisible(), out);
+}
+
+}  // namespace
+
+void printTree(const stage::Node* root, std::ostream& out) {
+  if (root) printNode(root, 0, false, out);
 }
 
 std::string demangledClassName(const stage::Node& node) {

@@ -6,6 +6,7 @@
 //        a name that was not found was probably meant to be).
 // Depends on: stage core (node, scene).
 #pragma once
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,11 @@ bool isShown(const stage::Node* node);
 // not visible, or nothing of it is drawn (its displayed opacity is 0, whether its own or
 // passed on by an ancestor, and no visible child of it shows more).
 std::string whyUntouchable(const stage::Node* node);
+// Every node under `root`, one a line, indented by depth: its name ("-" when it has none),
+// its class, "hidden" when its own flag is off, its opacity when not 255, its position in
+// its parent, its content size, and the design point a touch by name aims at. A node
+// under a hidden one is marked "(under hidden)": no touch by name reaches it.
+void printTree(const stage::Node* root, std::ostream& out);
 // The first child of the scene that is a Layer, by its class name; "" when none.
 std::string screenClassName(const stage::Scene* scene);
 std::string demangledClassName(const stage::Node& node);

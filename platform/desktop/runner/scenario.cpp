@@ -154,6 +154,7 @@ const std::map<std::string, Syntax>& commands() {
       {"photos", {Op::Photos, Args::OnOff, "photos on|off"}},
       {"set", {Op::Set, Args::Setting, "set KEY VALUE"}},
       {"screenshot", {Op::Screenshot, Args::Word, "screenshot FILE"}},
+      {"tree", {Op::Tree, Args::None, "tree"}},
       {"expect scene", {Op::ExpectScene, Args::Word, "expect scene CLASS"}},
       {"expect setting", {Op::ExpectSetting, Args::Setting, "expect setting KEY VALUE"}},
       {"expect visible", {Op::ExpectVisible, Args::Node, "expect visible NAME"}},

@@ -31,6 +31,7 @@ enum class Op {
   ExpectImage, ExpectFile,                       // a sprite's image; a file in the writable folder
   ExpectPhotos,                                  // how many photos the host has kept
   Screenshot,
+  Tree,                                          // print the running scene's node tree
 };
 
 struct Step {

@@ -261,6 +261,10 @@ int Run::step(const Step& s) {
       return kPassed;
     case Op::Screenshot:
       return screenshot(s);
+    case Op::Tree:
+      out_ << scenario_.file << ":" << s.line << ": tree of " << where() << ":\n";
+      printTree(running(), out_);
+      return kPassed;
     case Op::Tap: case Op::TapAt: case Op::Press: case Op::PressAt: case Op::Move: case Op::MoveAt:
     case Op::Release: case Op::Drag: case Op::Rub:
       return touch(s);
