@@ -90,15 +90,16 @@ async function nativeStart() {
   return { firstFrameMs, menuFrame: high };
 }
 
-// bench_handover's figures of the busiest screen, when it is built.
+// bench_handover's figures of the busiest screen: { frames, mean, worst }, or { why } it has none.
 function nativeBusiest() {
   const bench = path.join(path.dirname(path.dirname(path.dirname(nativeHost))), 'bench', 'bench_handover');
-  if (!fs.existsSync(bench)) return Promise.resolve(null);
+  if (!fs.existsSync(bench)) return Promise.resolve({ why: `${bench} not built` });
   return new Promise((resolve) => {
-    execFile(bench, { timeout: 900_000, maxBuffer: 16 << 20 }, (err, stdout) => {
+    execFile(bench, { timeout: 900_000, maxBuffer: 16 << 20 }, (err, stdout, stderr) => {
       const m = new RegExp(`screen ${busiest}\\s+(\\d+) frames, mean\\s+([\\d.]+) ms, worst\\s+([\\d.]+) ms`)
         .exec(stdout ?? '');
-      resolve(m ? { frames: Number(m[1]), mean: Number(m[2]), worst: Number(m[3]) } : null);
+      if (m) resolve({ frames: Number(m[1]), mean: Number(m[2]), worst: Number(m[3]) });
+      else resolve({ why: `bench_handover printed no figures: ${`${stdout}${stderr}`.trim().split('\n').pop()}` });
     });
   });
 }
@@ -138,8 +139,7 @@ async function main() {
 
   const { cpu, intervals, count } = played.frames;
   console.log(`busiest screen ${busiest}: ${count} frames over 9 s; native (bench_handover): ` +
-              (handover ? `mean ${handover.mean} ms, worst ${handover.worst} ms a frame over ${handover.frames} frames`
-                        : 'not built'));
+              (handover.why ?? `mean ${handover.mean} ms, worst ${handover.worst} ms a frame over ${handover.frames} frames`));
   report(`${busiest}: main-thread time a frame, mean`, mean(cpu), 'ms', targets.frameMs, le);
   report(`${busiest}: main-thread time a frame, 95th percentile`, percentile(cpu, 95), 'ms', targets.frameMs, le);
   console.log(`${busiest}: main-thread time a frame, worst ${worst(cpu).toFixed(1)} ms`);

@@ -96,7 +96,7 @@ test('a finger plays the menu, the map and mini-game 1 as the native host draws 
         fs.copyFileSync(path.join(native.dir, `${name}.png`), path.join(shotsDir, `${name}.native.png`));
         fs.writeFileSync(path.join(shotsDir, `${name}.diff.png`), encodePng(diff));
         results.push({ name, differing, mean });
-        console.log(`# ${name}: ${(differing * 100).toFixed(2)} % of cells differ (bound ${bound.share * 100} %), ` +
+        console.log(`${name}: ${(differing * 100).toFixed(2)} % of cells differ (bound ${bound.share * 100} %), ` +
                     `mean difference ${mean.toFixed(2)} of 255, ${late} ms off`);
       });
       for (const { name, differing } of results) {
