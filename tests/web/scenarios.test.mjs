@@ -1,6 +1,7 @@
 // scenarios.test.mjs: the project's scenarios run by the scenario runner compiled for the
 // web, in headless chromium, each as it runs natively (virtual clock, the runner's log on
-// the console, its result in window.kestrawinResult): the whole day and every walkthrough.
+// the console, its result in window.kestrawinResult): every file of tests/scenarios/, the
+// whole day first as the longest.
 // Depends on: lib/site.mjs (the site and its server), lib/browser.mjs, node:test.
 import { describe, test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
@@ -12,7 +13,7 @@ import { launch, recordConsole, waitFor } from './lib/browser.mjs';
 
 const scenarioDir = path.join(repoRoot, 'tests', 'scenarios');
 const names = fs.readdirSync(scenarioDir)
-  .filter((f) => f === 'whole_day.scn' || f.endsWith('_walkthrough.scn'))
+  .filter((f) => f.endsWith('.scn'))
   .map((f) => f.replace(/\.scn$/, ''))
   .sort((a, b) => (a === 'whole_day' ? -1 : b === 'whole_day' ? 1 : a.localeCompare(b)));
 

@@ -22,7 +22,7 @@ export const morning = [
   { tap: [749, 155] },                                       // mini-game 1 on the map
   { wait: 3.6, screen: 'GamePlaySceneGetUp', shot: 'getup_intro',
     check: ['expect sound sounds/getUp/speaking/start.mp3'] },
-  { wait: 0.3, tap: [700, 70] },                             // 1: the blanket, once it waits
+  { wait: 1.5, tap: [700, 70] },                             // 1: the blanket, once it waits
   { wait: 4.4, shot: 'getup_up', check: ['expect sound sounds/completion.mp3',
                                           'expect position btns/button0 66.22 495.5'] },
   { tap: [66.22, 495.5], check: ['expect visible brush'] },   // 2: the brush button
