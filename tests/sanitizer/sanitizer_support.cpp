@@ -1,7 +1,7 @@
 // sanitizer_support.cpp: linked into every executable of a sanitizer build
 // (KESTRAWIN_SANITIZE), so a test run by hand reports exactly as `make test` does.
 // Holds: the sanitizers' default options (LeakSanitizer reads lsan.supp beside this file,
-//        UBSan prints a stack) and a dlclose that leaves the GL driver's libraries loaded.
+//        AddressSanitizer leaves __tls_get_addr alone, UBSan prints a stack) and a dlclose that leaves the GL driver's libraries loaded.
 // Why the second: the GL driver keeps memory in its globals and never frees it. Once SDL
 // unloads the driver (when video shuts down), that memory is unreferenced and
 // LeakSanitizer reports it as leaked from an "unknown module" — a report no suppression
@@ -37,6 +37,14 @@ int dlclose(void* handle) {
   return realClose(handle);
 }
 
+// intercept_tls_get_addr=0: the GL driver's LLVM library has a thread-local block that is
+// a small chunk on the sanitizer's heap. When such a block starts 16 bytes past a page,
+// GCC 12's runtime takes the allocator's chunk header for the block's start and size, and
+// LeakSanitizer's tracer then scans that made-up range at exit and faults ("Tracer caught
+// signal 11") — in about one run in fifty once decoding threads shift the heap. Without the
+// interception those blocks are what they are on this C library, ordinary heap chunks, and
+// the leak check still reaches them through the thread's pointers.
+const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
 const char* __lsan_default_options() { return "suppressions=" KESTRAWIN_LSAN_SUPPRESSIONS; }
 const char* __ubsan_default_options() { return "print_stacktrace=1"; }
 
