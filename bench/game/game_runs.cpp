@@ -40,6 +40,7 @@ constexpr size_t kStepsARound = 16;
 
 std::string walkthroughFile() { return KESTRAWIN_SCENARIOS_DIR "/getup_walkthrough.scn"; }
 std::string wholeDayFile() { return KESTRAWIN_SCENARIOS_DIR "/whole_day.scn"; }
+std::string closingWalkthroughFile() { return KESTRAWIN_SCENARIOS_DIR "/close_walkthrough.scn"; }
 
 std::string roundsScenario(int rounds, std::vector<size_t>* roundEnds) {
   std::string text = "frames 1\nwait 7.0\nexpect scene MainMenu\nwait 1.5\n";

@@ -15,6 +15,7 @@ namespace gamebench {
 // scenario tests play them.
 std::string walkthroughFile();
 std::string wholeDayFile();
+std::string closingWalkthroughFile();  // mini-game 10, the photo, the snapshot screen's retry
 
 // Scenario text: the game started to its main menu, then `rounds` rounds of main menu →
 // level map → mini-game 1 → home (the map) → main menu. `roundEnds` receives the index

@@ -1,19 +1,21 @@
 // bench_handover: every frame of the game's hand-overs between screens, played headless
 // through the whole day (policy, splash, menu, map, the ten mini-games each to its popup,
-// the photo, the snapshot screen, home) and a round of menu → map → mini-game 1 → home
-// (the map) → menu.
-// A frame's cost is the main thread's CPU time from the end of one frame to the end of
-// the next (touch handling in between included, the runner's screenshots not), plus the
-// time it spent blocked waiting
-// for other threads' work; Mesa's rasteriser runs on the main thread (LP_NUM_THREADS=0),
-// so drawing counts too. The machine's load then moves the figures little. A hand-over is
-// the frames of its fade and the frame before and after it. For each, the worst frame and
-// where its time went — decoding images, parsing and building scene files, uploading
-// textures, other — then the busiest screen's frames outside hand-overs.
+// the photo, the snapshot screen, home), a round of menu → map → mini-game 1 → home (the
+// map) → menu, the wake-up walkthrough (the popup's replay, then its home) and the closing
+// walkthrough (the snapshot screen's retry).
+// A frame's cost is the main thread's wall time from the end of one frame to the end of
+// the next (touch handling in between included, the runner's screenshots not): what the
+// player waits for, work on other threads competing for the cores included. Its CPU time
+// is printed beside it. Mesa's rasteriser runs on the main thread (LP_NUM_THREADS=0), so
+// drawing counts in full. A hand-over is the frames of its fade and the frame before and
+// after it. For each, the worst frame and where its time went — decoding images, parsing
+// and building scene files, uploading textures, other — then the busiest screen's frames
+// outside hand-overs. Run it on two cores (`taskset -c 0,1`) to see a small phone's.
 // Targets: every hand-over's worst frame and the busiest screen's mean frame within the
 // 33.3 ms budget of 30 frames a second. Exits 1 when a run does not pass.
 // Depends on: game_runs.h, runner/node_lookup.h, stage core (director, cost meter).
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -29,35 +31,36 @@ namespace {
 
 constexpr double kBudgetMs = 1000.0 / 30;
 
+double wallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 struct Frame {
-  double cpuMs = 0;
+  double wallMs = 0, cpuMs = 0;
   stage::Costs costs;
   bool fading = false;
   std::string screen;  // the running screen at the frame's end (during a fade, the incoming one)
 
-  double waitedMs() const {
-    double w = 0;
-    for (double s : costs.waited) w += s * 1000;
-    return w;
-  }
-  double costMs() const { return cpuMs + waitedMs(); }
+  double costMs() const { return wallMs; }
   double ms(stage::CostKind kind) const { return (costs.cpu[int(kind)] + costs.waited[int(kind)]) * 1000; }
 };
 
 struct Recorder {
   std::vector<Frame> frames;
-  double last = stage::threadCpuSeconds();
+  double lastCpu = stage::threadCpuSeconds(), lastWall = wallSeconds();
+
+  void restart() { lastCpu = stage::threadCpuSeconds(), lastWall = wallSeconds(); }
 
   void afterFrame() {
-    const double now = stage::threadCpuSeconds();
     Frame f;
-    f.cpuMs = (now - last) * 1000;
+    f.cpuMs = (stage::threadCpuSeconds() - lastCpu) * 1000;
+    f.wallMs = (wallSeconds() - lastWall) * 1000;
     f.costs = stage::takeCosts();
     stage::Director* director = stage::Director::getInstance();
     f.fading = director->getTransition() != nullptr;
     f.screen = kestrawin::scenario::screenClassName(director->getRunningScene());
     frames.push_back(std::move(f));
-    last = stage::threadCpuSeconds();
+    restart();
   }
 };
 
@@ -85,10 +88,13 @@ std::vector<HandOver> handOvers(const std::vector<Frame>& frames) {
 }
 
 // Prints each hand-over of each run; returns the worst frame of them all.
-double reportHandOvers(const std::vector<std::vector<Frame>>& runs) {
-  std::printf("%-52s %6s %9s  %s\n", "hand-over", "frames", "worst ms", "worst frame: decode / parse / upload / other ms");
+double reportHandOvers(const std::vector<std::vector<Frame>>& runs, const char* const* names) {
+  std::printf("%-52s %6s %9s %7s  %s\n", "hand-over", "frames", "worst ms", "cpu ms",
+              "worst frame: decode / parse / upload / other ms");
   double worstOfAll = 0;
-  for (const std::vector<Frame>& frames : runs) {
+  for (size_t run = 0; run < runs.size(); ++run) {
+    const std::vector<Frame>& frames = runs[run];
+    std::printf("-- %s\n", names[run]);
     for (const HandOver& h : handOvers(frames)) {
       size_t worst = h.first;
       for (size_t i = h.first; i <= h.last; ++i)
@@ -97,8 +103,9 @@ double reportHandOvers(const std::vector<std::vector<Frame>>& runs) {
       const double decode = w.ms(stage::CostKind::Decode), parse = w.ms(stage::CostKind::Parse),
                    upload = w.ms(stage::CostKind::Upload);
       const std::string label = h.from + " -> " + h.to;
-      std::printf("%-52s %6zu %9.1f  %.1f / %.1f / %.1f / %.1f%s\n", label.c_str(), h.last - h.first + 1, w.costMs(),
-                  decode, parse, upload, w.costMs() - decode - parse - upload, w.costMs() <= kBudgetMs ? "" : "  over budget");
+      std::printf("%-52s %6zu %9.1f %7.1f  %.1f / %.1f / %.1f / %.1f%s\n", label.c_str(), h.last - h.first + 1,
+                  w.costMs(), w.cpuMs, decode, parse, upload, std::max(0.0, w.costMs() - decode - parse - upload),
+                  w.costMs() <= kBudgetMs ? "" : "  over budget");
       worstOfAll = std::max(worstOfAll, w.costMs());
     }
   }
@@ -137,26 +144,43 @@ void reportBusiestScreen(const std::vector<std::vector<Frame>>& runs) {
                 busiestMean <= kBudgetMs ? "met" : "MISSED");
 }
 
+// What is played: a scenario file, or (empty) one round of play.
+const char* const kRunNames[] = {"the whole day", "a round of play", "wake-up walkthrough (replay, home)",
+                                 "closing walkthrough (retry)"};
+
+std::string runFile(int run) {
+  switch (run) {
+    case 0: return gamebench::wholeDayFile();
+    case 2: return gamebench::walkthroughFile();
+    case 3: return gamebench::closingWalkthroughFile();
+    default: return "";
+  }
+}
+
 }  // namespace
 
 int main() {
   setenv("LP_NUM_THREADS", "0", 0);  // before any GL context: rasterise on the calling thread
   std::vector<std::vector<Frame>> runs;
-  for (bool wholeDay : {true, false}) {
+  for (int run = 0; run < 4; ++run) {
     Recorder recorder;
     kestrawin::scenario::RunnerOptions options;
     options.afterFrame = [&] { recorder.afterFrame(); };
-    const std::vector<bool> shots = gamebench::screenshotSteps(wholeDay ? gamebench::wholeDayFile() : "");
+    const std::string file = runFile(run);
+    const std::vector<bool> shots = gamebench::screenshotSteps(file);
     options.afterStep = [&](size_t step) {
-      if (step < shots.size() && shots[step]) recorder.last = stage::threadCpuSeconds();  // not the game's work
+      if (step < shots.size() && shots[step]) recorder.restart();  // not the game's work
     };
-    bool passed = wholeDay ? gamebench::play(gamebench::wholeDayFile(), true, options)
-                              : gamebench::play(gamebench::roundsScenario(1, nullptr), false, options);
-    if (!passed) return 1;
+    const bool passed = file.empty() ? gamebench::play(gamebench::roundsScenario(1, nullptr), false, options)
+                                     : gamebench::play(file, true, options);
+    if (!passed) {
+      std::fprintf(stderr, "%s did not pass\n", kRunNames[run]);
+      return 1;
+    }
     runs.push_back(std::move(recorder.frames));
   }
-  const double worst = reportHandOvers(runs);
-  std::printf("worst hand-over frame: %.1f ms (target <= %.1f ms): %s\n", worst, kBudgetMs,
+  const double worst = reportHandOvers(runs, kRunNames);
+  std::printf("worst hand-over frame (wall): %.1f ms (target <= %.1f ms): %s\n", worst, kBudgetMs,
               worst <= kBudgetMs ? "met" : "MISSED");
   reportBusiestScreen(runs);
   return 0;
