@@ -101,6 +101,7 @@ void handleEvent(const SDL_Event& e, GameHost& host, LoopState& state) {
 }  // namespace
 
 int runDesktop(const HostOptions& options, std::function<stage::Application*()> makeApplication) {
+  const Uint64 launched = SDL_GetPerformanceCounter();
   GameHostConfig config;
   config.width = options.width;
   config.height = options.height;
@@ -152,7 +153,9 @@ int runDesktop(const HostOptions& options, std::function<stage::Application*()> 
     }
     last = now;
     host->frame(float(std::min(elapsed, 0.25)));  // a stall is not played through at once
-    ++frames;
+    if (++frames == 1)
+      stage::logWrite(stage::LogLevel::Info, "host", "first frame drawn %.1f ms after start",
+                      double(SDL_GetPerformanceCounter() - launched) * 1000.0 / double(frequency));
 
     double running = double(now - started) / double(frequency);
     if ((options.frames && frames >= *options.frames) || (limitSeconds && running >= *limitSeconds)) {

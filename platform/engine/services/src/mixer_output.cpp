@@ -1,5 +1,6 @@
 // mixer_output.cpp: sound through SDL2_mixer.
-// Holds: MixerOutput — opens the audio device (whatever SDL_AUDIODRIVER names, "dummy"
+// Holds: MixerOutput — opens the audio device (or gives NoDeviceOutput, silent, when none
+//        opens) (whatever SDL_AUDIODRIVER names, "dummy"
 //        included), keeps decoded effects per path, maps effect ids to mixer channels and
 //        learns from the mixer's finish hooks (called on the audio thread) which channels
 //        and which track have ended. ALSA's error lines go to the log at debug level.
@@ -138,6 +139,35 @@ void alsaError(const char* file, int line, const char* function, int err, const 
 }
 #endif
 
+// No device opened, and SDL's audio system left up until the engine goes: its ALSA
+// back-end watches for devices on a thread that sleeps 0.1 s at a time, and quitting the
+// system waits for that thread, so quitting at once would hold a start on a machine
+// without a sound card for up to 0.1 s before its first frame. Plays nothing.
+class NoDeviceOutput final : public SoundOutput {
+ public:
+  ~NoDeviceOutput() override {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  bool hasDevice() const override { return false; }
+  bool startMusic(const std::string& fullPath, bool loop) override { return silent_->startMusic(fullPath, loop); }
+  void stopMusic(bool releaseData) override { silent_->stopMusic(releaseData); }
+  void pauseMusic() override {}
+  void resumeMusic() override {}
+  void setMusicVolume(float) override {}
+  bool musicEnded() const override { return silent_->musicEnded(); }
+  bool startEffect(unsigned id, const std::string& fullPath, bool loop, float pan, float gain) override {
+    return silent_->startEffect(id, fullPath, loop, pan, gain);
+  }
+  void stopEffect(unsigned id) override { silent_->stopEffect(id); }
+  void pauseEffect(unsigned id) override { silent_->pauseEffect(id); }
+  void resumeEffect(unsigned id) override { silent_->resumeEffect(id); }
+  void stopAllEffects() override { silent_->stopAllEffects(); }
+
+ private:
+  std::unique_ptr<SoundOutput> silent_ = makeSilentOutput();
+};
+
 }  // namespace
 
 std::unique_ptr<SoundOutput> openMixerOutput() {
@@ -151,9 +181,7 @@ std::unique_ptr<SoundOutput> openMixerOutput() {
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3 | MIX_INIT_FLAC);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     STAGE_LOG("audio: no output device (%s); playing silently", Mix_GetError());
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
+    return std::make_unique<NoDeviceOutput>();
   }
   Mix_AllocateChannels(kChannels);
   for (auto& owner : channelOwner) owner.store(0);

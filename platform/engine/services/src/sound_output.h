@@ -1,6 +1,7 @@
 // sound_output.h: where the audio engine's sound goes.
 // Holds: SoundOutput (the device-facing half of the audio engine), openMixerOutput (SDL2_mixer
-//        on a real or dummy device; null when none opens), openWebAudioOutput (the browser's), makeSilentOutput (accepts
+//        on a real or dummy device; a silent output when no device opens, null when SDL has
+//        no audio system), openWebAudioOutput (the browser's), makeSilentOutput (accepts
 //        everything, plays nothing) and looksLikeSoundFile (the format check both share).
 // Depends on: the standard library only.
 #pragma once
