@@ -33,6 +33,7 @@ void AssetTest::SetUp() {
 void AssetTest::TearDown() {
   stage::AutoreleasePool::current().drain();
   stage::Director::getInstance()->getTextureCache()->removeAllTextures();
+  stage::waitForImageDecodes();  // no load reads this test's files, or logs, after it
   stage::setLogSink({});
   stage::FileUtils::getInstance()->setDefaultResourceRootPath(KESTRAWIN_ASSETS_DIR);
   std::error_code ec;

@@ -178,6 +178,137 @@ TEST_F(ImageTest, MissingOrDamagedImagesGiveNullAndOneLogLineNamingTheFile) {
   EXPECT_EQ(cache()->size(), 0u);
 }
 
+// Package images with each back-end: the texture has the header's size at once and its
+// texels when asked for, trimmed to those that are not clear.
+class ImageLoads : public ImageTest, public ::testing::WithParamInterface<stage::ImageDecoding> {
+ protected:
+  void SetUp() override {
+    ImageTest::SetUp();
+    old_ = stage::imageDecoding();
+    stage::setImageDecoding(GetParam());
+  }
+  void TearDown() override {
+    stage::setImageDecoding(old_);
+    stage::setImageSliceDeadline(0.022);
+    ImageTest::TearDown();
+  }
+  // A w x h image, clear but for a block of `colour` at [x0, x1) x [y0, y1) (rows from the top).
+  std::string writeMarked(const std::string& rel, int w, int h, int x0, int y0, int x1, int y1) {
+    std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 0);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        uint8_t* p = &rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+        p[0] = uint8_t(x * 3), p[1] = uint8_t(y * 5), p[2] = 90, p[3] = uint8_t(128 + (x + y) % 128);
+      }
+    const std::string full = (root_ / rel).string();
+    fs::create_directories(fs::path(full).parent_path());
+    EXPECT_TRUE(stage::writePng(full, w, h, rgba));
+    return full;
+  }
+  stage::ImageDecoding old_ = stage::ImageDecoding::Threads;
+};
+
+TEST_P(ImageLoads, PackageImagesHaveTheirSizeAtOnceAndTheirNonClearTexelsWhenAskedFor) {
+  struct Case {
+    const char* what;
+    int w, h, x0, y0, x1, y1;  // the mark; an empty one leaves the image clear
+    stage::StoredTexels stored;  // where the texels lie (pixels unchecked here)
+    stage::Rect visible;
+  };
+  const Case cases[] = {
+      {"a mark inside", 300, 200, 100, 50, 120, 60, {{}, 99, 49, 22, 12, true}, {99, 49, 22, 12}},
+      {"a mark at the corner", 64, 32, 0, 0, 5, 3, {{}, 0, 0, 6, 4, true}, {0, 0, 6, 4}},
+      {"opaque all over", 17, 40, 0, 0, 17, 40, {{}, 0, 0, 17, 40, true}, {0, 0, 17, 40}},
+      {"wholly clear", 128, 128, 0, 0, 0, 0, {{}, 0, 0, 1, 1, true}, stage::Rect::ZERO},
+      {"one texel", 1, 1, 0, 0, 1, 1, {{}, 0, 0, 1, 1, true}, {0, 0, 1, 1}},
+  };
+  // More images than workers, the last queued asked for first: some are decoded by the
+  // back-end, some by the asking thread when it gets there first.
+  std::vector<std::pair<stage::Texture2D*, std::string>> loaded;
+  for (int i = 0; i < 20; ++i) {
+    const Case& c = cases[i % 5];
+    const std::string name = "pieces/" + std::to_string(i) + ".png";
+    const std::string full = writeMarked(name, c.w, c.h, c.x0, c.y0, c.x1, c.y1);
+    stage::Texture2D* texture = cache()->addImage(name);
+    ASSERT_NE(texture, nullptr) << name;
+    EXPECT_EQ(texture->getContentSize(), stage::Size(float(c.w), float(c.h))) << c.what;
+    EXPECT_TRUE(texture->hasPendingPixels()) << c.what;
+    loaded.emplace_back(texture, full);
+  }
+  for (int i = 19; i >= 0; --i) {
+    const Case& c = cases[i % 5];
+    SCOPED_TRACE(c.what);
+    stage::Texture2D* texture = loaded[size_t(i)].first;
+    const stage::StoredTexels& stored = texture->getStoredRect();
+    EXPECT_EQ(std::vector<int>({stored.x, stored.y, stored.width, stored.height}),
+              std::vector<int>({c.stored.x, c.stored.y, c.stored.width, c.stored.height}));
+    ASSERT_NE(texture->getVisibleRect(), nullptr);
+    EXPECT_EQ(*texture->getVisibleRect(), c.visible);
+    // The stored texels are the decoded picture's, row by row.
+    const Image whole = *stage::loadPng(loaded[size_t(i)].second);
+    std::vector<uint8_t> expected;
+    for (int y = stored.y; y < stored.y + stored.height; ++y)
+      expected.insert(expected.end(), whole.pixels.begin() + (long(y) * c.w + stored.x) * 4,
+                      whole.pixels.begin() + (long(y) * c.w + stored.x + stored.width) * 4);
+    EXPECT_EQ(texture->getPixels(), expected);
+    EXPECT_FALSE(texture->hasPendingPixels());
+  }
+  EXPECT_TRUE(logLines().empty());
+}
+
+TEST_P(ImageLoads, DamageBehindAGoodHeaderShowsClearAndIsSaidOnceUnlessTheImageIsADownload) {
+  std::string damaged = validPng();
+  for (size_t i = 41; i < damaged.size() - 16; ++i) damaged[i] = char(damaged[i] ^ 0x5A);
+  writeFile("damaged.png", damaged);
+  stage::Texture2D* texture = cache()->addImage("damaged.png");
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->getContentSize(), stage::Size(16, 8));
+  EXPECT_EQ(texture->getPixels(), std::vector<uint8_t>(16 * 8 * 4, 0));
+  EXPECT_EQ(logCount("damaged.png"), 1u);
+  EXPECT_EQ(logLines().size(), 1u);
+
+  // In the writable folder (downloads, photos): decoded at once, so the caller learns it.
+  const std::string download = writeFile("writable/download.png", damaged);
+  EXPECT_EQ(cache()->addImage(download), nullptr);
+  EXPECT_EQ(logCount("download.png"), 1u);
+}
+
+TEST_P(ImageLoads, ATextureDroppedBeforeItsPixelsAreWantedIsNeverDecoded) {
+  writeImage("gone-soon.png", 40, 30);
+  ASSERT_NE(cache()->addImage("gone-soon.png"), nullptr);
+  cache()->removeAllTextures();
+  stage::AutoreleasePool::current().drain();  // the texture and its load are gone
+  fs::remove(root_ / "gone-soon.png");        // a decode would now say it cannot be opened
+  stage::waitForImageDecodes();
+  stage::Director::getInstance()->mainLoop(1.0f / 30);
+  EXPECT_EQ(logCount("gone-soon.png"), 0u) << "cancelled, not attempted";
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, ImageLoads,
+                         ::testing::Values(stage::ImageDecoding::Threads, stage::ImageDecoding::Slices),
+                         [](const auto& info) { return info.param == stage::ImageDecoding::Threads ? "Threads" : "Slices"; });
+
+TEST_F(ImageTest, WithoutThreadsImagesDecodeAtTheEndOfFramesInTheTimeLeft) {
+  const stage::ImageDecoding old = stage::imageDecoding();
+  stage::setImageDecoding(stage::ImageDecoding::Slices);
+  for (int i = 0; i < 3; ++i) writeImage("slice" + std::to_string(i) + ".png", 50, 50);
+  stage::Texture2D* textures[3];
+  for (int i = 0; i < 3; ++i) textures[i] = cache()->addImage("slice" + std::to_string(i) + ".png");
+  EXPECT_EQ(stage::imageDecodesWaiting(), 3u) << "nothing decoded in the asking frame";
+  stage::Director* director = stage::Director::getInstance();
+  stage::setImageSliceDeadline(0);  // a frame with no time left still decodes one file
+  director->mainLoop(1.0f / 30);
+  EXPECT_EQ(stage::imageDecodesWaiting(), 2u);
+  EXPECT_EQ(textures[2]->getPixels().size(), 50u * 50 * 4) << "asked for before its turn: decoded now";
+  EXPECT_EQ(stage::imageDecodesWaiting(), 1u);
+  stage::setImageSliceDeadline(10);  // time enough: the rest in one frame
+  director->mainLoop(1.0f / 30);
+  EXPECT_EQ(stage::imageDecodesWaiting(), 0u);
+  for (stage::Texture2D* t : textures) EXPECT_EQ(t->getPixels(), stage::loadPng(t->getPath())->pixels);
+  stage::setImageSliceDeadline(0.022);
+  stage::setImageDecoding(old);
+}
+
 TEST_F(ImageTest, SpritesAndMenuItemsLoadTheirImagesByName) {
   writeImage("a.png", 10, 20);
   writeImage("b.png", 30, 40);

@@ -56,6 +56,55 @@ TEST_F(Hand, ReplaceSceneFadesForHalfASecondInTheDocumentedOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"old.exitStart", "new.enter", "old.exit", "old.destroyed", "new.finish"}));
 }
 
+// A picture that can be read again, as an image file's can.
+struct OnePixelSource : PixelSource {
+  StoredTexels read() override { return StoredTexels{{9, 9, 9, 255}, 0, 0, 1, 1, false}; }
+};
+
+Texture2D* cachedPicture(const std::string& key, bool readable) {
+  Texture2D* t = Texture2D::createSolid(1, 1, Color4B{9, 9, 9, 255});
+  if (readable) t->setPixelSource(std::make_shared<OnePixelSource>());
+  t->gpu = std::make_unique<GpuResource>();  // as if uploaded
+  Director::getInstance()->getTextureCache()->addTexture(key, t);
+  return t;
+}
+
+TEST_F(Hand, TheOutgoingScreensOwnPicturesGoAtTheMiddleAndLeaveTheCacheAtTheEnd) {
+  Scene* old = Scene::create();
+  Texture2D* shared = cachedPicture("shared", true);
+  Texture2D* own = cachedPicture("own", true);
+  Texture2D* inMemory = cachedPicture("made", false);
+  for (Texture2D* t : {shared, own, inMemory}) old->addChild(Sprite::createWithTexture(t));
+  director()->runWithScene(old);
+  Scene* next = Scene::create();
+  next->addChild(Sprite::createWithTexture(shared));
+  director()->replaceScene(next);
+  driver->frames(7);  // the fade's first half: the old screen is still drawn
+  EXPECT_TRUE(own->gpu);
+  driver->step();     // past the middle
+  EXPECT_FALSE(own->gpu) << "not drawn again, and its file can give it back";
+  EXPECT_TRUE(shared->gpu) << "the incoming screen shows it";
+  EXPECT_TRUE(inMemory->gpu) << "nothing could give it back";
+  driver->frames(7);
+  ASSERT_FALSE(director()->isInTransition());
+  TextureCache* cache = director()->getTextureCache();
+  EXPECT_EQ(cache->getTextureForKey("shared"), shared);
+  EXPECT_EQ(cache->getTextureForKey("own"), nullptr) << "no node holds it after the hand-over";
+  EXPECT_EQ(cache->getTextureForKey("made"), nullptr);
+}
+
+TEST_F(Hand, EndOfFrameWorkRunsAfterDrawingWithTheFramesStart) {
+  std::vector<double> starts;
+  director()->setEndOfFrameWork([&](double start) { starts.push_back(start); });
+  runScene();
+  driver->frames(3);
+  director()->setEndOfFrameWork({});
+  driver->step();
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_LT(starts[0], starts[1]);
+  EXPECT_LT(starts[1], starts[2]);
+}
+
 TEST_F(Hand, GivenTransitionFadeIsUsedAsIs) {
   director()->runWithScene(ProbeScene::create("old", &log));
   director()->replaceScene(TransitionFade::create(1.0f, ProbeScene::create("new", &log)));

@@ -8,6 +8,8 @@
 #include "game_fixture.h"
 #include "probe_screen.h"
 #include "stage/draw.h"
+#include "stage/file_utils.h"
+#include "stage/image.h"
 #include "stage/sprite.h"
 #include "stage/texture.h"
 
@@ -101,6 +103,37 @@ TEST_F(PixelCollisionTest, SpritesCollideOnlyWhereBothAreOpaque) {
   }
   EXPECT_EQ(a->getPosition(), Vec2(300, 300));
   EXPECT_EQ(b->getPosition(), Vec2(350, 300));
+}
+
+TEST_F(PixelCollisionTest, PackageImagesStoredTrimmedAndDecodedLaterHitWhereTheirPixelsAre) {
+  // A 400 × 300 stroke of the cleaning game, clear but for a mark at texels x 20–31, rows
+  // 184–199 from the top; from the package its pixels arrive later and are stored trimmed.
+  const char* const kStroke = "scenes/cleaning/strokes1/0.png";
+  std::optional<stage::Image> decoded = stage::loadPng(stage::FileUtils::getInstance()->fullPathForFilename(kStroke));
+  ASSERT_TRUE(decoded);
+  stage::Sprite* whole = sprite(stage::Texture2D::create(decoded->width, decoded->height, decoded->pixels), {300, 200});
+  stage::Sprite* trimmed = stage::Sprite::create(kStroke);
+  ASSERT_NE(trimmed, nullptr);
+  ASSERT_TRUE(trimmed->getTexture()->hasPendingPixels());
+  trimmed->setPosition(300, 200);
+  screen->addChild(trimmed);
+  EXPECT_EQ(trimmed->getContentSize(), whole->getContentSize()) << "the whole picture's box";
+  // The sprite spans x 100–500, y 50–350: the mark covers x 120–131, y 151–166.
+  struct Case { const char* what; Vec2 point; bool hit; };
+  const Case cases[] = {
+      {"on the mark", {125, 158}, true},
+      {"just beside it", {140, 158}, false},
+      {"in the clear part of the box", {400, 300}, false},
+      {"outside the box", {600, 600}, false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pixels()->collidesWithPoint(trimmed, c.point), c.hit) << c.what;
+    EXPECT_EQ(pixels()->collidesWithPoint(whole, c.point), c.hit) << c.what << " (whole)";
+  }
+  EXPECT_FALSE(trimmed->getTexture()->isStoredWhole());
+  stage::Texture2D* block = patch(20, 20, 0, 0, 20, 20, {255, 255, 255, 255});
+  EXPECT_TRUE(pixels()->collidesWithSprite(trimmed, sprite(block, {125, 158})));
+  EXPECT_FALSE(pixels()->collidesWithSprite(trimmed, sprite(block, {300, 250})));
 }
 
 TEST_F(PixelCollisionTest, FaintOverlapsDoNotCount) {

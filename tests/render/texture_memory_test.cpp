@@ -1,6 +1,7 @@
 // texture_memory_test.cpp: which textures let their pixels go once uploaded — those read
 // from an image file, which can be read again — and that they still draw, hand out their
-// pixels and come back in a new context; textures made in memory keep theirs.
+// pixels and come back in a new context; textures made in memory keep theirs. Image files
+// are kept as their texels that are not clear and draw exactly as the whole picture does.
 // Depends on: render_fixture.h, stage_assets (writePng, TextureCache::addImage, FileUtils).
 #include <unistd.h>
 
@@ -34,11 +35,14 @@ class TextureMemory : public RenderTest {
   }
   void TearDown() override {
     RenderTest::TearDown();
+    stage::waitForImageDecodes();  // no load reads this test's files after it
     stage::FileUtils::getInstance()->setDefaultResourceRootPath(oldRoot_);
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
-  static stage::Texture2D* fromFile() { return stage::Director::getInstance()->getTextureCache()->addImage("orange.png"); }
+  static stage::Texture2D* fromFile(const std::string& name = "orange.png") {
+    return stage::Director::getInstance()->getTextureCache()->addImage(name);
+  }
   Color4B drawnAt100(stage::Texture2D* texture) {
     stage::Sprite* sprite = stage::Sprite::createWithTexture(texture);
     sprite->setPosition(100, 100);
@@ -49,7 +53,77 @@ class TextureMemory : public RenderTest {
   std::string oldRoot_;
 };
 
+// A 64 x 48 picture, clear but for an orange-to-blue block at texels [20, 36) x [10, 26),
+// in memory and as a file of the package.
+std::vector<uint8_t> paddedPixels() {
+  std::vector<uint8_t> rgba(64 * 48 * 4, 0);
+  for (int y = 10; y < 26; ++y)
+    for (int x = 20; x < 36; ++x) {
+      uint8_t* p = &rgba[(size_t(y) * 64 + size_t(x)) * 4];
+      p[0] = uint8_t(250 - 10 * (x - 20)), p[1] = 120, p[2] = uint8_t(12 * (y - 10)), p[3] = 255;
+    }
+  return rgba;
+}
+
+// Samples its texel's neighbours a texel apart: it needs the whole picture.
+const char* const kNeighbourProgram = R"(precision mediump float;
+varying lowp vec4 v_fragmentColor;
+varying mediump vec2 v_texCoord;
+uniform sampler2D CC_Texture0;
+void main() {
+  vec2 texel = vec2(1.0 / 64.0, 1.0 / 48.0);
+  gl_FragColor = v_fragmentColor * 0.5 * (texture2D(CC_Texture0, v_texCoord - texel) + texture2D(CC_Texture0, v_texCoord + texel));
+}
+)";
+
 }  // namespace
+
+TEST_F(TextureMemory, ImageFilesAreStoredAsTheirNonClearTexelsAndDrawAsTheWholePicture) {
+  ASSERT_TRUE(stage::writePng((root_ / "padded.png").string(), 64, 48, paddedPixels()));
+  struct Placement {
+    float x, y, scale, rotation;
+    bool flipX;
+  };
+  const Placement placements[] = {{150, 150, 1, 0, false}, {420, 300, 3.3f, 0, false}, {700, 200, 2, 33, true},
+                                  {300, 480, 1.7f, -71, false}, {820, 520, 0.6f, 180, true}};
+  // The placements, and with `neighbours` one more drawn by a program that samples around
+  // its texel.
+  auto scene = [&](stage::Texture2D* texture, bool neighbours) {
+    stage::Node* root = stage::Node::create();
+    root->addChild(background(Color4B{40, 60, 80, 255}));
+    for (const Placement& p : placements) {
+      stage::Sprite* s = stage::Sprite::createWithTexture(texture);
+      s->setPosition(p.x, p.y);
+      s->setScale(p.scale);
+      s->setRotation(p.rotation);
+      s->setFlippedX(p.flipX);
+      root->addChild(s);
+    }
+    if (neighbours) {
+      stage::Sprite* s = stage::Sprite::createWithTexture(texture);
+      s->setPosition(600, 450);
+      s->setScale(2.5f);
+      s->setShaderProgram(stage::ShaderProgram::create(stage::ShaderProgram::standardVertexSource(), kNeighbourProgram));
+      root->addChild(s);
+    }
+    return root;
+  };
+  stage::Texture2D* inMemory = stage::Texture2D::create(64, 48, paddedPixels());
+  frame(scene(inMemory, false));  // measured at its first upload: its quads are cut from now on
+  const Pixels whole = frame(scene(inMemory, false));
+  const Pixels wholeWithNeighbours = frame(scene(inMemory, true));
+
+  stage::Texture2D* file = fromFile("padded.png");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->getContentSize(), stage::Size(64, 48)) << "the picture's size, for sprites and hit boxes";
+  frame(scene(file, false));  // its pixels arrive while this frame is drawn
+  const Pixels trimmed = frame(scene(file, false));
+  const stage::StoredTexels& stored = file->getStoredRect();
+  EXPECT_EQ(std::vector<int>({stored.x, stored.y, stored.width, stored.height}), std::vector<int>({19, 9, 18, 18}));
+  EXPECT_TRUE(trimmed.rgba == whole.rgba) << "every pixel as the whole picture draws";
+  EXPECT_TRUE(frame(scene(file, true)).rgba == wholeWithNeighbours.rgba) << "a program sampling around its texel too";
+  EXPECT_FALSE(file->isStoredWhole());
+}
 
 TEST_F(TextureMemory, OnlyTexturesThatCanBeReadAgainLetTheirPixelsGoOnceUploaded) {
   struct Case {
@@ -73,7 +147,6 @@ TEST_F(TextureMemory, OnlyTexturesThatCanBeReadAgainLetTheirPixelsGoOnceUploaded
     stage::Director::getInstance()->getTextureCache()->removeAllTextures();
     stage::Texture2D* texture = c.make();
     ASSERT_NE(texture, nullptr);
-    EXPECT_TRUE(texture->hasPixelsInMemory());
     EXPECT_TRUE(near(drawnAt100(texture), kOrange));
     EXPECT_EQ(texture->hasPixelsInMemory(), c.keptAfterUpload);
   }

@@ -1,8 +1,11 @@
 // image.h: PNG files in and out.
 // Holds: Image (RGBA8 pixels, rows top-to-bottom), decodePng / loadPng (any PNG colour type
 //        to RGBA with premultiplied alpha; malformed, truncated or oversized input is one
-//        logged error and nullopt), readPngSize (the header's size, nothing decoded), writePng (atomic: a temporary file in the same folder,
-//        then a rename), and the alpha conversions between the two forms.
+//        logged error and nullopt), readPngSize (the header's size, nothing decoded),
+//        ImageDecoding (how the texture cache's package images decode behind the frame:
+//        worker threads or slices of the main thread's frames) and waitForImageDecodes,
+//        writePng (atomic: a temporary file in the same folder, then a rename), and the
+//        alpha conversions between the two forms.
 // Depends on: libpng (in the implementation only).
 #pragma once
 #include <cstddef>
@@ -33,6 +36,24 @@ struct PixelSize {
   int width = 0, height = 0;
 };
 std::optional<PixelSize> readPngSize(const std::string& fullPath);
+
+// Package images given to the texture cache have their texture at once, at the size their
+// header gives, and decode behind the frame that asked for them, so a screen built in a
+// tap handler costs its parsing and its nodes, and its pictures decode while the outgoing
+// screen fades. Two back-ends: worker threads (the default where the platform has
+// threads), or slices of the main thread — files decoded at the end of each frame while
+// the frame is younger than the slice deadline (the default without threads; a host whose
+// threads cannot be had sets it). Either way a texture whose pixels are wanted before they
+// are decoded (drawn, read) is decoded there and then. Without threads, Threads means Slices.
+enum class ImageDecoding { Threads, Slices };
+void setImageDecoding(ImageDecoding how);
+ImageDecoding imageDecoding();
+// How long after its start a frame's slices may go on, in seconds (default 0.022).
+void setImageSliceDeadline(double seconds);
+// Blocks until every image queued is decoded or skipped (tests, before they remove the files).
+void waitForImageDecodes();
+// Images queued whose decoding has not begun (tests, benchmarks).
+size_t imageDecodesWaiting();
 
 // Writes straight (not premultiplied) RGBA rows top-to-bottom. The file appears whole or
 // not at all; false (with one log line) when the size does not match or writing fails.

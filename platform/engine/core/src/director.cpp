@@ -1,10 +1,16 @@
 // director.cpp: the frame loop and the scene hand-over.
 // Holds: Director — one frame (main-thread queue, hand-over, actions, timers, the fade,
-//        drawing, the autorelease pool), runWithScene, replaceScene (a 0.5 s fade through
-//        black unless a TransitionFade is given), stopping and restarting the loop, end(),
-//        window sizes, and reset() for tests.
+//        drawing, the end-of-frame work, the autorelease pool), runWithScene, replaceScene
+//        (a 0.5 s fade through black unless a TransitionFade is given; at its end the
+//        textures no node holds go), stopping and restarting the loop, end(), window
+//        sizes, and reset() for tests.
 // Depends on: director.h, renderer.h, log.h.
 #include <algorithm>
+#include <chrono>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "stage/director.h"
 #include "stage/log.h"
@@ -101,6 +107,12 @@ void Director::finishTransition() {
   transition_ = nullptr;
   fade->finish();
   fade->release();
+  // No screen's pictures outlive its hand-over: what no node holds any more goes, and the
+  // pages the outgoing screen freed go back to the system.
+  textures_.removeUnusedTextures();
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
 }
 
 void Director::setNextScene() {
@@ -137,6 +149,7 @@ void Director::setNextScene() {
 
 void Director::mainLoop(float dt) {
   if (!animating_ || ended_) return;
+  const double start = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
   if (restarted_) {
     dt = std::min(dt, float(interval_));
     restarted_ = false;
@@ -147,6 +160,7 @@ void Director::mainLoop(float dt) {
   scheduler_.update(dt);
   if (transition_ && transition_->advance(dt)) finishTransition();
   if (renderer_) drawScene();
+  if (endOfFrame_) endOfFrame_(start);
   ++frames_;
   AutoreleasePool::current().drain();
 }

@@ -1,6 +1,8 @@
 // texture.cpp: texture objects, the texture cache (all but file loading) and frame
 // animations.
-// Holds: Texture2D (RGBA pixels, size checked), TextureCache keyed by path, Animation.
+// Holds: Texture2D (RGBA pixels, size checked; pixels that arrive later from their source,
+//        maybe trimmed to the texels that are not clear), TextureCache keyed by path,
+//        Animation.
 // Depends on: texture.h, create.h, log.h. TextureCache::addImage is in the assets library.
 #include <algorithm>
 
@@ -33,6 +35,16 @@ Texture2D* Texture2D::create(int width, int height, std::vector<uint8_t> rgbaPre
   t->pixels_ = fitPixels(width, height, std::move(rgbaPremultiplied));
   t->width_ = width;
   t->height_ = height;
+  t->stored_ = StoredTexels{{}, 0, 0, width, height, false};
+  return autoreleased(t);
+}
+
+Texture2D* Texture2D::createPending(int width, int height) {
+  auto* t = new Texture2D();
+  t->width_ = std::max(0, width);
+  t->height_ = std::max(0, height);
+  t->stored_ = StoredTexels{{}, 0, 0, t->width_, t->height_, false};
+  t->arrived_ = false;
   return autoreleased(t);
 }
 
@@ -49,25 +61,67 @@ void Texture2D::setPixels(int width, int height, std::vector<uint8_t> rgbaPremul
   pixels_ = fitPixels(width, height, std::move(rgbaPremultiplied));
   width_ = width;
   height_ = height;
+  stored_ = StoredTexels{{}, 0, 0, width, height, false};
+  arrived_ = true;
   source_.reset();
   ++version_;
 }
 
-const std::vector<uint8_t>& Texture2D::getPixels() const {
-  if (pixels_.empty() && source_ && width_ > 0 && height_ > 0) {
-    int w = width_, h = height_;
-    pixels_ = fitPixels(w, h, source_->read());
+// A rectangle that does not lie within the picture, or pixels that do not fill it, are
+// taken as the whole picture, padded or cut.
+void Texture2D::takeFromSource() const {
+  StoredTexels read = source_->read();
+  const bool inside = read.x >= 0 && read.y >= 0 && read.width > 0 && read.height > 0 &&
+                      read.x + read.width <= width_ && read.y + read.height <= height_;
+  if (!inside || read.pixels.size() != size_t(read.width) * size_t(read.height) * 4) {
+    // Nothing read (the source has said why): clear texels stand in.
+    if (read.pixels.empty()) read.pixels.assign(size_t(width_) * size_t(height_) * 4, 0);
+    read = StoredTexels{std::move(read.pixels), 0, 0, width_, height_, false};
   }
+  int w = read.width, h = read.height;
+  pixels_ = fitPixels(w, h, std::move(read.pixels));
+  stored_ = StoredTexels{{}, read.x, read.y, w, h, read.trimmed};
+  if (read.trimmed) {
+    // The rectangle is the non-clear texels grown by one, clipped to the picture; a
+    // picture wholly clear is stored as one clear texel.
+    const bool clear = w == 1 && h == 1 && std::all_of(pixels_.begin(), pixels_.end(), [](uint8_t b) { return b == 0; });
+    visible_ = clear ? Rect::ZERO : Rect(float(read.x), float(read.y), float(w), float(h));
+    visibleVersion_ = version_ + 1;
+  }
+  arrived_ = true;
+}
+
+const std::vector<uint8_t>& Texture2D::getPixels() const {
+  if ((pixels_.empty() || !arrived_) && source_ && width_ > 0 && height_ > 0) takeFromSource();
   return pixels_;
+}
+
+const StoredTexels& Texture2D::getStoredRect() const {
+  if (!arrived_) getPixels();
+  return stored_;
+}
+
+std::vector<uint8_t> Texture2D::wholePixels() const {
+  const std::vector<uint8_t>& stored = getPixels();
+  if (isStoredWhole()) return stored;
+  std::vector<uint8_t> whole(size_t(width_) * size_t(height_) * 4, 0);
+  const size_t row = size_t(stored_.width) * 4;
+  if (stored.size() != row * size_t(stored_.height)) return whole;
+  for (int y = 0; y < stored_.height; ++y)
+    std::copy_n(stored.data() + size_t(y) * row, row,
+                whole.data() + (size_t(stored_.y + y) * size_t(width_) + size_t(stored_.x)) * 4);
+  return whole;
 }
 
 void Texture2D::measureVisibleRect() {
   const std::vector<uint8_t>& px = getPixels();
-  if (px.size() != size_t(width_) * size_t(height_) * 4) return;
-  int x0 = width_, y0 = height_, x1 = -1, y1 = -1;
-  for (int y = 0; y < height_; ++y) {
-    const uint8_t* row = px.data() + size_t(y) * size_t(width_) * 4;
-    for (int x = 0; x < width_; ++x) {
+  const int sw = stored_.width, sh = stored_.height;
+  if (px.size() != size_t(sw) * size_t(sh) * 4) return;
+  if (visibleVersion_ == version_ + 1) return;  // the source trimmed it: measured then
+  int x0 = sw, y0 = sh, x1 = -1, y1 = -1;
+  for (int y = 0; y < sh; ++y) {
+    const uint8_t* row = px.data() + size_t(y) * size_t(sw) * 4;
+    for (int x = 0; x < sw; ++x) {
       const uint8_t* p = row + size_t(x) * 4;
       if ((p[0] | p[1] | p[2] | p[3]) == 0) continue;
       x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
@@ -76,6 +130,7 @@ void Texture2D::measureVisibleRect() {
   if (x1 < 0) {
     visible_ = Rect::ZERO;
   } else {
+    x0 += stored_.x, x1 += stored_.x, y0 += stored_.y, y1 += stored_.y;
     const int left = std::max(0, x0 - 1), top = std::max(0, y0 - 1);
     const int right = std::min(width_, x1 + 2), bottom = std::min(height_, y1 + 2);
     visible_ = Rect(float(left), float(top), float(right - left), float(bottom - top));
@@ -85,6 +140,12 @@ void Texture2D::measureVisibleRect() {
 
 void Texture2D::releaseReloadablePixels() {
   if (source_) std::vector<uint8_t>().swap(pixels_);
+}
+
+void Texture2D::releaseReloadableCopies() {
+  if (!source_ || !arrived_) return;
+  releaseReloadablePixels();
+  gpu.reset();
 }
 
 // --- cache -------------------------------------------------------------------------------
@@ -165,3 +226,4 @@ Animation::~Animation() {
 }
 
 }  // namespace stage
+

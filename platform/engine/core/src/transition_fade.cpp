@@ -1,16 +1,20 @@
 // transition_fade.cpp: the fade through a colour between two scenes.
 // Holds: TransitionFade — progress and cover opacity, the start and finish notifications
-//        of both scenes, and drawing (the outgoing scene for the first half, the incoming
-//        one for the second, under a full-screen quad of the cover colour).
+//        of both scenes, drawing (the outgoing scene for the first half, the incoming one
+//        for the second, under a full-screen quad of the cover colour), and the outgoing
+//        scene's pictures let go at the middle, before the incoming one is first drawn.
 // Depends on: director.h, renderer.h, action_timing.h, create.h, log.h.
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 #include "action_timing.h"
 #include "create.h"
 #include "stage/director.h"
 #include "stage/log.h"
+#include "stage/draw.h"
 #include "stage/renderer.h"
+#include "stage/sprite.h"
 
 namespace stage {
 namespace {
@@ -25,6 +29,25 @@ Texture2D* whitePixel() {
     return t;
   }();
   return white;
+}
+
+// The textures a tree's sprites show (progress timers' included).
+void collectTextures(const Node* node, std::set<Texture2D*>& into) {
+  const Sprite* sprite = dynamic_cast<const Sprite*>(node);
+  if (const auto* timer = dynamic_cast<const ProgressTimer*>(node)) sprite = timer->getSprite();
+  if (sprite && sprite->getTexture()) into.insert(sprite->getTexture());
+  for (const Node* child : node->getChildren()) collectTextures(child, into);
+}
+
+// Past the middle the outgoing scene is not drawn again: the GPU copies of the pictures it
+// alone shows (those that can be read again) go before the incoming scene's are uploaded,
+// so the two screens' pictures are never held at once.
+void letOutgoingPicturesGo(const Scene* out, const Scene* in) {
+  std::set<Texture2D*> going, staying;
+  collectTextures(out, going);
+  collectTextures(in, staying);
+  for (Texture2D* texture : going)
+    if (!staying.count(texture)) texture->releaseReloadableCopies();
 }
 
 }  // namespace
@@ -68,7 +91,9 @@ void TransitionFade::start(Scene* outgoing) {
 }
 
 bool TransitionFade::advance(float dt) {
+  const bool firstHalf = getProgress() < 0.5f;
   elapsed_ += dt;
+  if (firstHalf && getProgress() >= 0.5f && out_) letOutgoingPicturesGo(out_, in_);
   return double(elapsed_) >= double(duration_) - kActionTimeSlack;
 }
 

@@ -74,6 +74,10 @@ class Director {
   // One frame of dt seconds: main-thread queue, scene hand-over, scheduler and actions,
   // draw (when a renderer is set), autorelease pool. Does nothing while stopped.
   void mainLoop(float dt);
+  // Work done at the end of every frame, after drawing, given the steady-clock second the
+  // frame began, so it can use what is left of the frame (the assets library decodes
+  // images there when it has no threads). Kept by reset().
+  void setEndOfFrameWork(std::function<void(double frameStartSeconds)> work) { endOfFrame_ = std::move(work); }
   void drawScene();
   void stopAnimation() { animating_ = false; }
   // The first frame after a restart is at most one frame interval long, so a host that
@@ -116,6 +120,7 @@ class Director {
   ActionManager actions_;
   EventDispatcher dispatcher_;
   TextureCache textures_;
+  std::function<void(double)> endOfFrame_;
 };
 
 }  // namespace stage

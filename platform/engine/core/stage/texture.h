@@ -1,6 +1,8 @@
 // texture.h: images held for drawing, and the cache that shares them by path.
 // Holds: Texture2D (RGBA pixels, premultiplied alpha, plus an opaque GPU handle that the
-//        renderer fills; pixels with a PixelSource may be let go and read again),
+//        renderer fills; pixels with a PixelSource may be let go and read again, may
+//        arrive after the texture is made, and may be stored as the part of the picture
+//        that is not clear), StoredTexels,
 //        TextureCache (keyed by resolved path), Animation (frames + delay).
 // Depends on: ref.h, types.h. PNG decoding and file lookup live in the assets library,
 //        which defines TextureCache::addImage; the core never touches files.
@@ -21,12 +23,23 @@ struct GpuResource {
   virtual ~GpuResource() = default;
 };
 
-// Where the pixels of a texture made from a file can be read again, so they need not stay
-// in memory once the renderer holds its copy (the assets library reads image files).
+// The texels a texture keeps in memory: premultiplied RGBA rows top-to-bottom of the
+// rectangle (x, y, width, height) of the whole picture, in pixels from its top-left. Every
+// texel of the picture outside it is clear (0, 0, 0, 0); the renderer uploads the whole.
+struct StoredTexels {
+  std::vector<uint8_t> pixels;
+  int x = 0, y = 0, width = 0, height = 0;
+  bool trimmed = false;  // the rectangle is the picture's non-clear texels grown by one
+};
+
+// Where the pixels of a texture made from a file come from, and can be read again, so
+// they need not stay in memory once the renderer holds its copy (the assets library reads
+// image files). A source may give the picture trimmed to its texels that are not clear.
 struct PixelSource {
   virtual ~PixelSource() = default;
-  // Premultiplied RGBA rows top-to-bottom; empty when they cannot be read (logged).
-  virtual std::vector<uint8_t> read() = 0;
+  // The texels; no pixels when they cannot be read (logged), and the texture then shows
+  // clear texels.
+  virtual StoredTexels read() = 0;
 };
 
 class Texture2D : public Ref {
@@ -35,11 +48,21 @@ class Texture2D : public Ref {
   // alpha premultiplied into the colour channels.
   static Texture2D* create(int width, int height, std::vector<uint8_t> rgbaPremultiplied);  // autoreleased
   static Texture2D* createSolid(int width, int height, Color4B colour);                      // autoreleased
+  // A texture of a known size whose pixels its source gives when they are first asked for.
+  static Texture2D* createPending(int width, int height);                                    // autoreleased
   int getPixelsWide() const { return width_; }
   int getPixelsHigh() const { return height_; }
   Size getContentSize() const { return Size(float(width_), float(height_)); }
-  // The pixels; read again from the source when they were let go.
+  // The stored texels (getStoredRect() says which), read from the source when they have
+  // not arrived yet or were let go.
   const std::vector<uint8_t>& getPixels() const;
+  // The part of the picture the pixels hold (the whole size unless the source trimmed
+  // it), in pixels from the top-left; asking settles a texture whose pixels are pending.
+  const StoredTexels& getStoredRect() const;
+  bool isStoredWhole() const { return stored_.x == 0 && stored_.y == 0 && stored_.width == width_ && stored_.height == height_; }
+  // The whole picture's pixels, the clear texels around the stored ones filled in (what
+  // the renderer uploads).
+  std::vector<uint8_t> wholePixels() const;
   // Replaces the pixels (same or new size) and forgets the source; the renderer re-uploads.
   void setPixels(int width, int height, std::vector<uint8_t> rgbaPremultiplied);
   // Where the pixels can be read again (null: nowhere, they stay in memory).
@@ -47,7 +70,11 @@ class Texture2D : public Ref {
   bool hasPixelSource() const { return source_ != nullptr; }
   // Lets the pixels go when the source can give them again (the renderer, once uploaded).
   void releaseReloadablePixels();
+  // Lets the GPU copy go too when the source can give the pixels again (a screen no longer
+  // drawn); drawn again, the texture is read and uploaded again.
+  void releaseReloadableCopies();
   bool hasPixelsInMemory() const { return !pixels_.empty(); }
+  bool hasPendingPixels() const { return source_ && !arrived_; }
   // The texels that can show: the smallest rectangle holding every texel that is not
   // (0, 0, 0, 0), grown by a texel on each side (as far as linear sampling reaches), in
   // pixels from the top-left; empty when every texel is clear. Null until measured for
@@ -63,11 +90,15 @@ class Texture2D : public Ref {
  private:
   Texture2D() = default;
   int width_ = 0, height_ = 0;
+  void takeFromSource() const;
   mutable std::vector<uint8_t> pixels_;
+  // Where pixels_ lies in the picture (pixels_ itself is not used from here).
+  mutable StoredTexels stored_;
+  mutable bool arrived_ = true;  // false until a pending texture's source first gave them
   std::shared_ptr<PixelSource> source_;
   unsigned version_ = 0;
-  Rect visible_;
-  unsigned visibleVersion_ = 0;  // version_ + 1 when visible_ is measured
+  mutable Rect visible_;
+  mutable unsigned visibleVersion_ = 0;  // version_ + 1 when visible_ is measured
   std::string path_;
 };
 

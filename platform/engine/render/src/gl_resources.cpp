@@ -76,8 +76,9 @@ GLuint ensureTexture(Texture2D& texture) {
   if (gl && gl->live() && gl->version == texture.getVersion()) return gl->name;
   ScopedCost cost(CostKind::Upload);
 
-  int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
-  if (w <= 0 || h <= 0 || texture.getPixels().size() != size_t(w) * size_t(h) * 4) {
+  const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
+  const StoredTexels& stored = texture.getStoredRect();
+  if (w <= 0 || h <= 0 || texture.getPixels().size() != size_t(stored.width) * size_t(stored.height) * 4) {
     // Said once per version: the empty record stands until the pixels change.
     STAGE_WARN("texture '%s' has %zu bytes for %d x %d pixels; not drawn", texture.getPath().c_str(),
                texture.getPixels().size(), w, h);
@@ -104,7 +105,13 @@ GLuint ensureTexture(Texture2D& texture) {
   while (glGetError() != GL_NO_ERROR) {
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.getPixels().data());
+  if (texture.isStoredWhole()) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.getPixels().data());
+  } else {
+    // Kept as its texels that are not clear: the clear ones around them filled in, so the
+    // texture draws exactly as the picture would.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.wholePixels().data());
+  }
   gl->version = texture.getVersion();
   if (glGetError() != GL_NO_ERROR) STAGE_WARN("texture '%s' (%d x %d) failed to upload", texture.getPath().c_str(), w, h);
   texture.measureVisibleRect();

@@ -1,0 +1,262 @@
+// image_loads.cpp: the loads of package images and their two back-ends.
+// Holds: ImageLoad's claim-once decoding, trimToNonClear, the worker back-end (a few
+//        threads that start with a burst of loads and end once the queue is empty, so none
+//        outlives the work at exit), the slice back-end (loads decoded at the end of the
+//        main thread's frames while the frame has time left), the choice between them,
+//        and waitForImageDecodes.
+// Depends on: image_loads.h, stage/director.h (the end-of-frame work), stage/cost_meter.h.
+#include "image_loads.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+
+#include "stage/cost_meter.h"
+#include "stage/director.h"
+
+#if KESTRAWIN_IMAGE_THREADS
+#include <sched.h>
+
+#include <system_error>
+#include <thread>
+#endif
+
+namespace stage {
+
+// --- one load ----------------------------------------------------------------------------
+
+StoredTexels trimToNonClear(Image image) {
+  const int w = image.width, h = image.height;
+  const std::vector<uint8_t>& px = image.pixels;
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* row = reinterpret_cast<const uint32_t*>(px.data() + size_t(y) * size_t(w) * 4);
+    int first = 0;
+    while (first < w && row[first] == 0) ++first;
+    if (first == w) continue;
+    int last = w - 1;
+    while (row[last] == 0) --last;
+    x0 = std::min(x0, first), x1 = std::max(x1, last), y0 = std::min(y0, y), y1 = std::max(y1, y);
+  }
+  if (x1 < 0) return StoredTexels{std::vector<uint8_t>(4, 0), 0, 0, 1, 1, true};
+  const int left = std::max(0, x0 - 1), top = std::max(0, y0 - 1);
+  const int right = std::min(w, x1 + 2), bottom = std::min(h, y1 + 2);
+  StoredTexels out{{}, left, top, right - left, bottom - top, true};
+  if (out.width == w && out.height == h) {
+    out.pixels = std::move(image.pixels);
+    return out;
+  }
+  out.pixels.resize(size_t(out.width) * size_t(out.height) * 4);
+  for (int y = 0; y < out.height; ++y)
+    std::copy_n(px.data() + (size_t(top + y) * size_t(w) + size_t(left)) * 4, size_t(out.width) * 4,
+                out.pixels.data() + size_t(y) * size_t(out.width) * 4);
+  return out;
+}
+
+bool ImageLoad::runIfUnclaimed() {
+  if (claimed_.exchange(true)) return false;
+  std::optional<StoredTexels> texels;
+  if (std::optional<Image> image = loadPng(path_)) {
+    ScopedCost cost(CostKind::Decode);
+    texels = trimToNonClear(std::move(*image));
+  }
+#if KESTRAWIN_IMAGE_THREADS
+  std::lock_guard<std::mutex> lock(mutex_);
+#endif
+  result_ = std::move(texels);
+  done_ = true;
+#if KESTRAWIN_IMAGE_THREADS
+  finished_.notify_all();
+#endif
+  return true;
+}
+
+std::optional<StoredTexels> ImageLoad::take() {
+  if (taken_) return std::nullopt;
+  taken_ = true;
+  if (!runIfUnclaimed()) {
+#if KESTRAWIN_IMAGE_THREADS
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!done_) {
+      ScopedWait wait(CostKind::Decode);
+      finished_.wait(lock, [this] { return done_; });
+    }
+#endif
+  }
+  return std::move(result_);
+}
+
+namespace {
+
+// --- back-ends -------------------------------------------------------------------------------
+
+struct BackEnd {
+  virtual ~BackEnd() = default;
+  virtual void add(std::shared_ptr<ImageLoad> load) = 0;
+  // Decodes what is still queued on the calling thread and waits for any other on it.
+  virtual void drain() = 0;
+  virtual size_t waiting() = 0;
+};
+
+size_t unclaimed(const std::deque<std::shared_ptr<ImageLoad>>& queue) {
+  return size_t(std::count_if(queue.begin(), queue.end(), [](const auto& load) { return !load->claimed(); }));
+}
+
+#if KESTRAWIN_IMAGE_THREADS
+// Workers start with a burst of loads and end as soon as the queue is empty. The back-end
+// itself is never destroyed: a worker still running at exit finds it whole.
+class WorkerThreads : public BackEnd {
+ public:
+  void add(std::shared_ptr<ImageLoad> load) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    queue_.push_back(std::move(load));
+    if (live_ >= maxWorkers()) return;
+    try {
+      std::thread([this] { work(); }).detach();
+      ++live_;
+    } catch (const std::system_error&) {
+      // No thread to be had: the load is decoded by whoever asks for its pixels.
+    }
+  }
+
+  size_t waiting() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return unclaimed(queue_);
+  }
+
+  void drain() override {
+    for (;;) {
+      std::shared_ptr<ImageLoad> load;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (queue_.empty()) {
+          idle_.wait(lock, [this] { return live_ == 0; });
+          return;
+        }
+        load = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      load->runIfUnclaimed();
+    }
+  }
+
+ private:
+  // One thread fewer than the cores this process may run on (the main thread and the GL
+  // driver keep one), at least one and at most four.
+  static int maxWorkers() {
+    static const int most = [] {
+      cpu_set_t set;
+      int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(std::thread::hardware_concurrency());
+      return std::clamp(cores - 1, 1, 4);
+    }();
+    return most;
+  }
+
+  void work() {
+    for (;;) {
+      std::shared_ptr<ImageLoad> load;
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty()) {
+          --live_;
+          idle_.notify_all();
+          return;
+        }
+        load = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      load->runIfUnclaimed();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable idle_;
+  std::deque<std::shared_ptr<ImageLoad>> queue_;
+  int live_ = 0;
+};
+#endif
+
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Loads decoded one file at a time at the end of the main thread's frames, as long as
+// the frame is younger than the slice deadline; at least one file a frame, so the
+// queue always moves. A load whose pixels are wanted before its turn is decoded then.
+class FrameSlices : public BackEnd {
+ public:
+  void add(std::shared_ptr<ImageLoad> load) override {
+    if (!hooked_) {
+      Director::getInstance()->setEndOfFrameWork([this](double start) { frameEnd(start); });
+      hooked_ = true;
+    }
+    queue_.push_back(std::move(load));
+  }
+
+  void drain() override {
+    while (!queue_.empty()) runNext();
+  }
+
+  size_t waiting() override { return unclaimed(queue_); }
+
+  double deadline = 0.022;  // seconds after the frame's start
+
+ private:
+  void runNext() {
+    std::shared_ptr<ImageLoad> load = std::move(queue_.front());
+    queue_.pop_front();
+    load->runIfUnclaimed();
+  }
+
+  void frameEnd(double start) {
+    // Loads already taken or cancelled cost nothing; skip them first.
+    while (!queue_.empty() && queue_.front()->claimed()) queue_.pop_front();
+    bool first = true;
+    while (!queue_.empty() && (first || steadySeconds() - start < deadline)) {
+      runNext();
+      first = false;
+      while (!queue_.empty() && queue_.front()->claimed()) queue_.pop_front();
+    }
+  }
+
+  std::deque<std::shared_ptr<ImageLoad>> queue_;
+  bool hooked_ = false;
+};
+
+ImageDecoding chosen = KESTRAWIN_IMAGE_THREADS ? ImageDecoding::Threads : ImageDecoding::Slices;
+
+FrameSlices& slices() {
+  static FrameSlices* s = new FrameSlices;
+  return *s;
+}
+
+BackEnd& backEnd() {
+#if KESTRAWIN_IMAGE_THREADS
+  static WorkerThreads* workers = new WorkerThreads;
+  if (chosen == ImageDecoding::Threads) return *workers;
+#endif
+  return slices();
+}
+
+}  // namespace
+
+void setImageDecoding(ImageDecoding how) {
+  waitForImageDecodes();  // what the old back-end holds is decoded before the switch
+  chosen = KESTRAWIN_IMAGE_THREADS ? how : ImageDecoding::Slices;
+}
+
+ImageDecoding imageDecoding() { return chosen; }
+
+void setImageSliceDeadline(double seconds) { slices().deadline = std::max(0.0, seconds); }
+
+void waitForImageDecodes() { backEnd().drain(); }
+
+size_t imageDecodesWaiting() { return backEnd().waiting(); }
+
+std::shared_ptr<ImageLoad> queueImageLoad(const std::string& fullPath) {
+  auto load = std::make_shared<ImageLoad>(fullPath);
+  backEnd().add(load);
+  return load;
+}
+
+}  // namespace stage

@@ -1,0 +1,60 @@
+// image_loads.h: package images decoded away from the frame that asked for them.
+// Holds: ImageLoad (one file: decoded once — by the back-end, or by the thread that needs
+//        its pixels first — to its texels that are not clear; cancelled when its texture
+//        goes first) and queueImageLoad, which hands a file to the chosen back-end:
+//        worker threads, or slices of the main thread's frames (stage/image.h chooses).
+// Depends on: stage/image.h, stage/texture.h (StoredTexels), the standard library's
+//        threads where the platform has them (KESTRAWIN_IMAGE_THREADS).
+#pragma once
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "stage/image.h"
+#include "stage/texture.h"
+
+#if !defined(__EMSCRIPTEN__) || defined(__EMSCRIPTEN_PTHREADS__)
+#define KESTRAWIN_IMAGE_THREADS 1
+#include <condition_variable>
+#include <mutex>
+#else
+#define KESTRAWIN_IMAGE_THREADS 0
+#endif
+
+namespace stage {
+
+class ImageLoad {
+ public:
+  explicit ImageLoad(std::string fullPath) : path_(std::move(fullPath)) {}
+  // Decodes the file on the calling thread unless it was claimed (begun or cancelled)
+  // first; true when this call did the work.
+  bool runIfUnclaimed();
+  // Nobody wants the pixels any more: a back-end that has not begun skips the file.
+  void cancel() { claimed_.exchange(true); }
+  // The decoded texels (waiting when another thread is on them, decoding them here when
+  // nobody began); nullopt when the file did not decode (logged). Only once.
+  std::optional<StoredTexels> take();
+  bool taken() const { return taken_; }
+  bool claimed() const { return claimed_.load(); }
+
+ private:
+  std::string path_;
+  std::atomic<bool> claimed_{false};
+  bool done_ = false, taken_ = false;
+  std::optional<StoredTexels> result_;
+#if KESTRAWIN_IMAGE_THREADS
+  std::mutex mutex_;
+  std::condition_variable finished_;
+#endif
+};
+
+// The picture's texels that are not clear, grown by a texel (as far as linear sampling
+// reaches) and clipped to it: what a texture needs to store. A picture wholly clear keeps
+// one clear texel.
+StoredTexels trimToNonClear(Image image);
+
+// Queues the file for the back-end; the load is also what waits for it.
+std::shared_ptr<ImageLoad> queueImageLoad(const std::string& fullPath);
+
+}  // namespace stage
