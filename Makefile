@@ -12,7 +12,7 @@ PACKAGES  := build-essential cmake ninja-build pkg-config python3 \
              libsdl2-dev libsdl2-mixer-dev libasound2-dev libgles-dev libegl-dev libgl1-mesa-dri \
              libpng-dev libsqlite3-dev libcurl4-openssl-dev libjansson-dev \
              libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless \
-             mpg123 xvfb xauth
+             mpg123 valgrind xvfb xauth
 
 # What `make fuzz` builds with: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-dev
