@@ -1,6 +1,6 @@
 // bench_memory: the game's resident memory, played headless with every frame drawn.
-// 1. The wake-up walkthrough: the peak resident size of the whole run (VmHWM).
-//    Target: at most 150 MB.
+// 1. The whole day and the wake-up walkthrough, each in a process of its own: the peak
+//    resident size of the run (VmHWM). Target: at most 150 MB each.
 // 2. Twenty rounds of main menu → level map → mini-game 1 → home → main menu in one run:
 //    after each round, the heap in use (malloc's figures, every arena and mapped block)
 //    and the resident size (after returning free heap pages, which moves it by whole
@@ -10,6 +10,8 @@
 // Prints each figure against its target; exits 1 when a run does not pass.
 // Depends on: game_runs.h (the scenario runner and the game).
 #include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -38,16 +40,40 @@ long heapInUseKb() {
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
+// The peak resident size, in MB, of playing `file` in a child process (so each run's peak
+// is its own); negative when it did not pass.
+double peakOfRun(const std::string& file) {
+  int channel[2];
+  if (::pipe(channel) != 0) return -1;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(channel[0]);
+    const long kb = gamebench::play(file, true, {}) ? statusKb("VmHWM") : -1;
+    const ssize_t written = ::write(channel[1], &kb, sizeof kb);
+    ::_exit(written == sizeof kb ? 0 : 1);
+  }
+  ::close(channel[1]);
+  long kb = -1;
+  if (child < 0 || ::read(channel[0], &kb, sizeof kb) != sizeof kb) kb = -1;
+  ::close(channel[0]);
+  int status = 0;
+  if (child > 0) ::waitpid(child, &status, 0);
+  return kb < 0 ? -1 : double(kb) / 1024;
+}
+
 }  // namespace
 
 int main() {
   constexpr double kPeakTargetMb = 150, kGrowthTargetKb = 64;
   constexpr int kRounds = 20;
 
-  if (!gamebench::play(gamebench::walkthroughFile(), true, {})) return 1;
-  const double peakMb = double(statusKb("VmHWM")) / 1024;
-  std::printf("wake-up walkthrough: peak resident %.1f MB (target <= %.0f MB): %s\n", peakMb, kPeakTargetMb,
-              verdict(peakMb <= kPeakTargetMb));
+  for (const auto& [what, file] : {std::pair{"the whole day", gamebench::wholeDayFile()},
+                                   std::pair{"wake-up walkthrough", gamebench::walkthroughFile()}}) {
+    const double peakMb = peakOfRun(file);
+    if (peakMb < 0) return 1;
+    std::printf("%s: peak resident %.1f MB (target <= %.0f MB): %s\n", what, peakMb, kPeakTargetMb,
+                verdict(peakMb <= kPeakTargetMb));
+  }
 
   std::vector<size_t> roundEnds;
   const std::string rounds = gamebench::roundsScenario(kRounds, &roundEnds);
