@@ -137,8 +137,12 @@ play: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestrawin
 	$(BUILD)/platform/desktop/kestrawin $(PLAY_ARGS)
 
+# Every benchmark of $(BUILD)/bench (BENCHES="bench_engine bench_render" picks some), their
+# output as it comes, then one table: benchmark, figure, target, met/MISSED. Fails when a
+# target is missed or a benchmark fails.
+BENCHES ?=
 bench: build
-	@for b in $$(find $(BUILD)/bench -type f -name 'bench_*' -perm -u+x | sort); do echo "== $$b"; $$b || exit 1; done
+	python3 bench/run_benchmarks.py $(BUILD)/bench $(BENCHES)
 
 # Retakes docs/screens: runs the scenarios that take its screenshots in a fresh shots folder,
 # replaces every committed one with what they draw, and tiles the contact sheet (the test

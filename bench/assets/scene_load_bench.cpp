@@ -179,7 +179,7 @@ class ShareReporter : public benchmark::ConsoleReporter {
     double share = parse->second / decode->second;
     std::printf("scene file load: parse + build %.3f ms, image decoding %.3f ms, parse share %.1f%% of decoding "
                 "(target <= 20%%): %s\n",
-                parse->second, decode->second, 100 * share, share <= 0.2 ? "met" : "NOT met");
+                parse->second, decode->second, 100 * share, share <= 0.2 ? "met" : "MISSED");
   }
 
  private:

@@ -124,6 +124,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   if (writeMicroseconds >= 0)
     std::printf("store write on the calling thread: %.2f us (goal <= %.0f us): %s\n", writeMicroseconds,
-                kWriteGoalMicroseconds, writeMicroseconds <= kWriteGoalMicroseconds ? "met" : "NOT met");
+                kWriteGoalMicroseconds, writeMicroseconds <= kWriteGoalMicroseconds ? "met" : "MISSED");
   return 0;
 }

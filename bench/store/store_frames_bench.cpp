@@ -255,7 +255,7 @@ void printSummary() {
               runStoreMs, runMs > 0 ? 100 * runStoreMs / runMs : 0, runStoreWrites);
   double perWrite = writes > 0 ? store / writes : 0;
   std::printf("  goal: at most 0.1 ms of a frame per store write: %.3f ms per write (its reads included), %s\n", perWrite,
-              perWrite <= 0.1 ? "met" : "NOT met");
+              perWrite <= 0.1 ? "met" : "MISSED");
 }
 
 }  // namespace
