@@ -15,7 +15,7 @@ namespace gamebench {
 
 namespace {
 
-// One round, from the main menu back to it (waits as the screens' animations need).
+// One round, from the main menu back to it (waits as a child waits for each screen to listen).
 const char* const kRound =
     "tap playBtn\n"
     "wait 1.1\n"
@@ -24,7 +24,7 @@ const char* const kRound =
     "tap btns/1\n"
     "wait 0.6\n"
     "expect scene GamePlaySceneGetUp\n"
-    "wait 3.2\n"
+    "wait 6.4\n"  // the loading overlay takes every touch for its first 6.2 s
     "tap home\n"
     "wait 0.6\n"
     "expect scene GamePlaySceneSelection\n"
