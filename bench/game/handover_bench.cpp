@@ -11,9 +11,12 @@
 // after it. For each, the worst frame and where its time went — decoding images, parsing
 // and building scene files, uploading textures, other — then the busiest screen's frames
 // outside hand-overs. Run it on two cores (`taskset -c 0,1`) to see a small phone's.
+// With --slices the images decode in slices of the main thread's frames, as where there
+// are no threads (the web edition), instead of on worker threads.
 // Targets: every hand-over's worst frame and the busiest screen's mean frame within the
 // 33.3 ms budget of 30 frames a second. Exits 1 when a run does not pass.
-// Depends on: game_runs.h, runner/node_lookup.h, stage core (director, cost meter).
+// Depends on: game_runs.h, runner/node_lookup.h, stage core (director, cost meter),
+//        stage/image.h (the decoding back-end).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -26,6 +29,7 @@
 #include "runner/node_lookup.h"
 #include "stage/cost_meter.h"
 #include "stage/director.h"
+#include "stage/image.h"
 
 namespace {
 
@@ -159,8 +163,11 @@ std::string runFile(int run) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   setenv("LP_NUM_THREADS", "0", 0);  // before any GL context: rasterise on the calling thread
+  const bool slices = argc > 1 && std::string(argv[1]) == "--slices";
+  if (slices) stage::setImageDecoding(stage::ImageDecoding::Slices);
+  std::printf("images decoded %s\n", slices ? "in slices of the main thread's frames" : "on worker threads");
   std::vector<std::vector<Frame>> runs;
   for (int run = 0; run < 4; ++run) {
     Recorder recorder;

@@ -8,7 +8,7 @@
 # time; prints each run's result and the totals, and exits 1 when any run failed.
 # Depends on: a build configured with -DKESTRAWIN_SANITIZE=ON, ctest, nproc.
 set -u
-build=${1:?usage: repeat.sh BUILD SUITES SCENARIO_RUNS [LOADED_SUITE]}
+build=$(cd "${1:?usage: repeat.sh BUILD SUITES SCENARIO_RUNS [LOADED_SUITE]}" && pwd) || exit 2
 suites=${2:?}
 runs=${3:?}
 loaded=${4:-$suites}
