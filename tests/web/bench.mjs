@@ -16,7 +16,15 @@ import { recordFrames, framesOn, mean, percentile, worst } from './lib/frames.mj
 import { runNative } from './lib/native.mjs';
 
 const MB = 1024 * 1024;
-const busiest = 'GamePlaySceneGlasses';  // bench_handover's busiest screen of the day
+// The level map's button of each mini-game, in design points (assets/scenes/selectionBtns.csb).
+const mapButtons = {
+  GamePlaySceneGetUp: [749, 155], GamePlaySceneDressUp: [596, 211], GamePlaySceneSpa: [409, 197],
+  GamePlaySceneHairStyle: [128, 355], GamePlaySceneCleaning: [395, 527], GamePlaySceneCooking: [506, 427],
+  GamePlaySceneTickets: [614, 562], GamePlaySceneGlasses: [834, 527], GamePlaySceneEating: [710, 420],
+  GamePlaySceneClose: [834, 338],
+};
+// Played when bench_handover names none of them.
+const usualBusiest = 'GamePlaySceneCleaning';
 const targets = {
   gzipBytes: 12 * MB,        // ten seconds on a 10 Mbit/s mobile connection
   rawBytes: 16 * MB,         // a server that does not compress: under fourteen seconds
@@ -35,9 +43,9 @@ function report(what, value, unit, target, holds) {
 }
 const le = (v, t) => v <= t;
 
-// The page played by a finger: the play button, then the main menu's play and mini-game 8
-// on the map, its screen's frames recorded for `seconds`.
-async function playPage(browser, site, seconds) {
+// The page played by a finger: the play button, then the main menu's play and the busiest
+// screen's mini-game on the map, its frames recorded for `seconds`.
+async function playPage(browser, site, busiest, seconds) {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   const fetched = [];
@@ -61,7 +69,7 @@ async function playPage(browser, site, seconds) {
   await waitFor(page, 'the level map', () => window.kestrawinState().screen === 'GamePlaySceneSelection',
                 null, 30_000);
   await page.waitForTimeout(4000);             // the map's buttons are in
-  await finger.tap([834, 527]);
+  await finger.tap(mapButtons[busiest]);
   await waitFor(page, busiest, (s) => window.kestrawinState().screen === s, busiest, 30_000);
   await page.waitForTimeout(seconds * 1000);
   const frames = await framesOn(page, busiest, 1000);  // past the hand-over's first second
@@ -90,15 +98,19 @@ async function nativeStart() {
   return { firstFrameMs, menuFrame: high };
 }
 
-// bench_handover's figures of the busiest screen: { frames, mean, worst }, or { why } it has none.
+// bench_handover's busiest mini-game screen and its figures: { screen, frames, mean, worst },
+// or { why } it has none.
 function nativeBusiest() {
   const bench = path.join(path.dirname(path.dirname(path.dirname(nativeHost))), 'bench', 'bench_handover');
   if (!fs.existsSync(bench)) return Promise.resolve({ why: `${bench} not built` });
   return new Promise((resolve) => {
     execFile(bench, { timeout: 900_000, maxBuffer: 16 << 20 }, (err, stdout, stderr) => {
-      const m = new RegExp(`screen ${busiest}\\s+(\\d+) frames, mean\\s+([\\d.]+) ms, worst\\s+([\\d.]+) ms`)
-        .exec(stdout ?? '');
-      if (m) resolve({ frames: Number(m[1]), mean: Number(m[2]), worst: Number(m[3]) });
+      const screens = [...(stdout ?? '').matchAll(
+        /^screen (\w+)\s+(\d+) frames, mean\s+([\d.]+) ms, worst\s+([\d.]+) ms$/gm)]
+        .map((m) => ({ screen: m[1], frames: Number(m[2]), mean: Number(m[3]), worst: Number(m[4]) }))
+        .filter((row) => mapButtons[row.screen])
+        .sort((a, b) => b.mean - a.mean);
+      if (screens.length) resolve(screens[0]);
       else resolve({ why: `bench_handover printed no figures: ${`${stdout}${stderr}`.trim().split('\n').pop()}` });
     });
   });
@@ -106,17 +118,19 @@ function nativeBusiest() {
 
 async function main() {
   requireSite();
-  const nativeRuns = Promise.all([nativeStart(), nativeBusiest()]);
+  // The native runs first, alone, so neither side's figures bear the other's load.
+  const handover = await nativeBusiest();
+  const start = await nativeStart();
+  const busiest = handover.screen ?? usualBusiest;
   const site = await serveSite();
   const browser = await launch();
   let played;
   try {
-    played = await playPage(browser, site, 10);
+    played = await playPage(browser, site, busiest, 10);
   } finally {
     await browser.close();
     await site.close();
   }
-  const [start, handover] = await nativeRuns;
 
   const raw = played.fetched.reduce((sum, f) => sum + f.body.length, 0);
   const gzip = played.fetched.reduce((sum, f) => sum + zlib.gzipSync(f.body, { level: 6 }).length, 0);
