@@ -1,6 +1,7 @@
 # Two entry points: `make test` builds and runs every test, `make play` runs the game.
 # `make assets` regenerates the committed asset package (neither of the others needs it).
 # `make web` builds the web edition into $(WEB_BUILD)/site, `make play-web` serves it.
+# `make screens` retakes docs/screens; `make bench` runs the benchmarks and fails on a missed target.
 BUILD     ?= build
 WEB_BUILD ?= build-web
 WEB_PORT  ?= 8930
