@@ -88,6 +88,8 @@ WEB_TEST_PACKAGES := chromium $(if $(shell command -v npm),,npm)
 WEB_TEST_JOBS := $(shell j=$$(( $(JOBS) / 2 )); [ $$j -gt 0 ] && echo $$j || echo 1)
 web-test-deps: web-deps
 	$(call install_missing,$(WEB_TEST_PACKAGES))
+	@node -e 'process.exit(+process.versions.node.split(".")[0] >= 20 ? 0 : 1)' || \
+	  { echo "the browser tests need Node.js 20 or later (playwright-core); found $$(node --version)"; exit 1; }
 	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error; }
 
 # The touch test first, alone, since it plays on the wall clock; then the scenarios.
