@@ -199,7 +199,7 @@ class FrameSlices : public BackEnd {
 
   size_t waiting() override { return unclaimed(queue_); }
 
-  double deadline = 0.022;  // seconds after the frame's start
+  double deadline = 0.016;  // seconds after the frame's start
 
  private:
   void runNext() {

@@ -48,7 +48,7 @@ std::optional<PixelSize> readPngSize(const std::string& fullPath);
 enum class ImageDecoding { Threads, Slices };
 void setImageDecoding(ImageDecoding how);
 ImageDecoding imageDecoding();
-// How long after its start a frame's slices may go on, in seconds (default 0.022).
+// How long after its start a frame's slices may go on, in seconds (default 0.016).
 void setImageSliceDeadline(double seconds);
 // Blocks until every image queued is decoded or skipped (tests, before they remove the files).
 void waitForImageDecodes();
