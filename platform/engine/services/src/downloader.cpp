@@ -167,8 +167,7 @@ class CurlDownloader final : public Downloader, public std::enable_shared_from_t
     transfer->cancelled = epoch_.cancelled;
     std::weak_ptr<CurlDownloader> self = weak_from_this();
 
-    if (!detail::isWebAddress(unit.srcUrl)) {
-      STAGE_WARN("download: not started, only http and https addresses are fetched: \"%s\"", unit.srcUrl.c_str());
+    if (!detail::fetchable(unit.srcUrl, "download: not started")) {
       return postError(self, epoch_, *transfer, "unsupported address", 0);
     }
     transfer->file = std::fopen(transfer->partPath.c_str(), "wb");

@@ -76,8 +76,7 @@ class FetchDownloader final : public Downloader, public std::enable_shared_from_
   }
 
   void start(const DownloadUnit& unit, const std::string& batch) {
-    if (!detail::isWebAddress(unit.srcUrl)) {
-      STAGE_WARN("download: not started, only http and https addresses are fetched: \"%s\"", unit.srcUrl.c_str());
+    if (!detail::fetchable(unit.srcUrl, "download: not started")) {
       return postError(unit, batch, "unsupported address", 0);
     }
     std::string partPath = unit.storagePath + ".part-" + std::to_string(++partFileCount);

@@ -66,8 +66,7 @@ void HttpClient::send(const HttpRequest& request) {
   auto response = std::make_shared<HttpResponse>();
   response->tag = request.tag;
   response->url = request.url;
-  if (!detail::isWebAddress(request.url)) {
-    STAGE_WARN("http: not sent, only http and https addresses are fetched: \"%s\"", request.url.c_str());
+  if (!detail::fetchable(request.url, "http: not sent")) {
     response->error = "unsupported address";
     state_->deliver(request.callback, response);
     return;
