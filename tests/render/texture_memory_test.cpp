@@ -1,10 +1,13 @@
 // texture_memory_test.cpp: which textures let their pixels go once uploaded — those read
 // from an image file, which can be read again — and that they still draw, hand out their
 // pixels and come back in a new context; textures made in memory keep theirs. Image files
-// are kept as their texels that are not clear and draw exactly as the whole picture does.
+// are kept as their texels that are not clear, on the GPU too when mostly clear, and draw
+// as the whole picture does; a picture of one colour is one texel on the GPU.
 // Depends on: render_fixture.h, stage_assets (writePng, TextureCache::addImage, FileUtils).
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "render_fixture.h"
@@ -78,17 +81,32 @@ void main() {
 
 }  // namespace
 
+// The largest difference of any channel between two frames, and how many channels differ.
+std::pair<int, size_t> difference(const Pixels& a, const Pixels& b) {
+  int most = 0;
+  size_t count = 0;
+  for (size_t i = 0; i < a.rgba.size() && i < b.rgba.size(); ++i) {
+    const int d = std::abs(int(a.rgba[i]) - int(b.rgba[i]));
+    most = std::max(most, d);
+    count += d != 0;
+  }
+  return {most, count};
+}
+
+// A mostly clear picture's GPU copy holds only its stored texels. Placed texel to pixel,
+// it draws exactly as the whole picture; scaled or turned, the software rasteriser's
+// linear filter may round a channel of a rare pixel the other way (one level at most).
+// A program of its own gets the whole picture again, and draws exactly.
 TEST_F(TextureMemory, ImageFilesAreStoredAsTheirNonClearTexelsAndDrawAsTheWholePicture) {
   ASSERT_TRUE(stage::writePng((root_ / "padded.png").string(), 64, 48, paddedPixels()));
   struct Placement {
     float x, y, scale, rotation;
     bool flipX;
   };
-  const Placement placements[] = {{150, 150, 1, 0, false}, {420, 300, 3.3f, 0, false}, {700, 200, 2, 33, true},
-                                  {300, 480, 1.7f, -71, false}, {820, 520, 0.6f, 180, true}};
-  // The placements, and with `neighbours` one more drawn by a program that samples around
-  // its texel.
-  auto scene = [&](stage::Texture2D* texture, bool neighbours) {
+  const Placement texelToPixel{150, 150, 1, 0, false};
+  const Placement transformed[] = {{420, 300, 3.3f, 0, false}, {700, 200, 2, 33, true},
+                                   {300, 480, 1.7f, -71, false}, {820, 520, 0.6f, 180, true}};
+  auto scene = [&](stage::Texture2D* texture, const std::vector<Placement>& placements, bool ownProgram) {
     stage::Node* root = stage::Node::create();
     root->addChild(background(Color4B{40, 60, 80, 255}));
     for (const Placement& p : placements) {
@@ -97,32 +115,62 @@ TEST_F(TextureMemory, ImageFilesAreStoredAsTheirNonClearTexelsAndDrawAsTheWholeP
       s->setScale(p.scale);
       s->setRotation(p.rotation);
       s->setFlippedX(p.flipX);
-      root->addChild(s);
-    }
-    if (neighbours) {
-      stage::Sprite* s = stage::Sprite::createWithTexture(texture);
-      s->setPosition(600, 450);
-      s->setScale(2.5f);
-      s->setShaderProgram(stage::ShaderProgram::create(stage::ShaderProgram::standardVertexSource(), kNeighbourProgram));
+      if (ownProgram)
+        s->setShaderProgram(stage::ShaderProgram::create(stage::ShaderProgram::standardVertexSource(), kNeighbourProgram));
       root->addChild(s);
     }
     return root;
   };
+  const std::vector<Placement> all = {texelToPixel, transformed[0], transformed[1], transformed[2], transformed[3]};
   stage::Texture2D* inMemory = stage::Texture2D::create(64, 48, paddedPixels());
-  frame(scene(inMemory, false));  // measured at its first upload: its quads are cut from now on
-  const Pixels whole = frame(scene(inMemory, false));
-  const Pixels wholeWithNeighbours = frame(scene(inMemory, true));
+  frame(scene(inMemory, all, false));  // measured at its first upload: its quads are cut from now on
+  const Pixels wholeOne = frame(scene(inMemory, {texelToPixel}, false));
+  const Pixels wholeAll = frame(scene(inMemory, all, false));
 
   stage::Texture2D* file = fromFile("padded.png");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->getContentSize(), stage::Size(64, 48)) << "the picture's size, for sprites and hit boxes";
-  frame(scene(file, false));  // its pixels arrive while this frame is drawn
-  const Pixels trimmed = frame(scene(file, false));
+  frame(scene(file, {texelToPixel}, false));  // its pixels arrive while this frame is drawn
   const stage::StoredTexels& stored = file->getStoredRect();
   EXPECT_EQ(std::vector<int>({stored.x, stored.y, stored.width, stored.height}), std::vector<int>({19, 9, 18, 18}));
-  EXPECT_TRUE(trimmed.rgba == whole.rgba) << "every pixel as the whole picture draws";
-  EXPECT_TRUE(frame(scene(file, true)).rgba == wholeWithNeighbours.rgba) << "a program sampling around its texel too";
+  EXPECT_EQ(file->getGpuRect(), stage::Rect(19, 9, 18, 18)) << "the GPU copy holds the stored texels alone";
+  EXPECT_TRUE(frame(scene(file, {texelToPixel}, false)).rgba == wholeOne.rgba) << "texel to pixel: every pixel";
+  const auto [most, count] = difference(frame(scene(file, all, false)), wholeAll);
+  EXPECT_LE(most, 1) << "scaled and turned: within a level";
+  EXPECT_LE(count, 64u) << "on rare pixels (of about 40,000 drawn)";
+
+  const Pixels wholeOwn = frame(scene(inMemory, all, true));
+  EXPECT_TRUE(frame(scene(file, all, true)).rgba == wholeOwn.rgba) << "a program sampling around its texel";
+  EXPECT_EQ(file->getGpuRect(), stage::Rect(0, 0, 64, 48)) << "whole again for it";
   EXPECT_FALSE(file->isStoredWhole());
+}
+
+// Every texel alike: one texel on the GPU, drawn as the whole picture is. The reference is
+// the same picture with one corner texel changed, so it is uploaded whole; the pixels
+// compared sample texels far from that corner.
+TEST_F(TextureMemory, APictureOfOneColourDrawsFromOneTexel) {
+  std::vector<uint8_t> dim;
+  for (int i = 0; i < 96 * 64; ++i) dim.insert(dim.end(), {36, 26, 37, 158});
+  ASSERT_TRUE(stage::writePng((root_ / "dim.png").string(), 96, 64, dim));
+  std::vector<uint8_t> reference = stage::loadPng((root_ / "dim.png").string())->pixels;
+  reference[0] = uint8_t(reference[0] + 1);
+  stage::Texture2D* whole = stage::Texture2D::create(96, 64, reference);
+  stage::Texture2D* file = fromFile("dim.png");
+  for (float scale : {1.0f, 2.7f}) {
+    auto drawn = [&](stage::Texture2D* texture) {
+      stage::Node* root = stage::Node::create();
+      root->addChild(background(Color4B{40, 60, 80, 255}));
+      stage::Sprite* s = stage::Sprite::createWithTexture(texture);
+      s->setPosition(300.5f, 200);
+      s->setScale(scale);
+      s->setRotation(scale == 1 ? 0 : 20);
+      root->addChild(s);
+      return frame(root);
+    };
+    const Pixels expected = drawn(whole), got = drawn(file);
+    for (int y = 180; y < 220; ++y)
+      for (int x = 280; x < 320; ++x) ASSERT_EQ(got.at(x, y), expected.at(x, y)) << x << ", " << y << " at scale " << scale;
+  }
 }
 
 TEST_F(TextureMemory, OnlyTexturesThatCanBeReadAgainLetTheirPixelsGoOnceUploaded) {

@@ -37,8 +37,10 @@ std::string folderOf(const std::string& path) {
 
 }  // namespace
 
-void premultiplyAlpha(std::vector<uint8_t>& rgba) {
-  for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+void premultiplyAlpha(std::vector<uint8_t>& rgba) { premultiplyAlpha(rgba.data(), rgba.size()); }
+
+void premultiplyAlpha(uint8_t* rgba, size_t bytes) {
+  for (size_t i = 0; i + 3 < bytes; i += 4) {
     unsigned a = rgba[i + 3];
     if (a == 255) continue;
     for (size_t c = 0; c < 3; ++c) rgba[i + c] = uint8_t((rgba[i + c] * a + 127) / 255);

@@ -1,14 +1,16 @@
 // image_loads.cpp: the loads of package images and their two back-ends.
 // Holds: ImageLoad's claim-once decoding, trimToNonClear, the worker back-end (a few
 //        threads that start with a burst of loads and end once the queue is empty, so none
-//        outlives the work at exit), the slice back-end (loads decoded at the end of the
-//        main thread's frames while the frame has time left), the choice between them,
-//        and waitForImageDecodes.
-// Depends on: image_loads.h, stage/director.h (the end-of-frame work), stage/cost_meter.h.
+//        outlives the work at exit), the slice back-end (loads decoded a few rows at a time
+//        at the end of the main thread's frames while the frame has time left), the choice
+//        between them, and waitForImageDecodes.
+// Depends on: image_loads.h, png_rows.h, stage/director.h (the end-of-frame work),
+//        stage/cost_meter.h.
 #include "image_loads.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <deque>
 
 #include "stage/cost_meter.h"
@@ -56,10 +58,37 @@ StoredTexels trimToNonClear(Image image) {
 bool ImageLoad::runIfUnclaimed() {
   if (claimed_.exchange(true)) return false;
   std::optional<StoredTexels> texels;
-  if (std::optional<Image> image = loadPng(path_)) {
+  {
     ScopedCost cost(CostKind::Decode);
-    texels = trimToNonClear(std::move(*image));
+    if (std::unique_ptr<PngRows> rows = PngRows::open(path_)) texels = rows->take();
   }
+  finish(std::move(texels));
+  return true;
+}
+
+bool ImageLoad::decodeRows(int rows) {
+  if (!rows_) {
+    if (claimed_.exchange(true)) return true;
+    ScopedCost cost(CostKind::Decode);
+    rows_ = PngRows::open(path_);
+    if (!rows_) {
+      finish(std::nullopt);
+      return true;
+    }
+  }
+  if (cancelled_) {
+    rows_.reset();
+    return true;
+  }
+  ScopedCost cost(CostKind::Decode);
+  rows_->decode(rows);
+  if (!rows_->finished()) return false;
+  finish(rows_->take());
+  rows_.reset();
+  return true;
+}
+
+void ImageLoad::finish(std::optional<StoredTexels> texels) {
 #if KESTRAWIN_IMAGE_THREADS
   std::lock_guard<std::mutex> lock(mutex_);
 #endif
@@ -68,13 +97,17 @@ bool ImageLoad::runIfUnclaimed() {
 #if KESTRAWIN_IMAGE_THREADS
   finished_.notify_all();
 #endif
-  return true;
 }
 
 std::optional<StoredTexels> ImageLoad::take() {
   if (taken_) return std::nullopt;
   taken_ = true;
-  if (!runIfUnclaimed()) {
+  if (rows_) {
+    // Begun by the slice back-end (this thread): the rest of its rows now.
+    ScopedCost cost(CostKind::Decode);
+    finish(rows_->take());
+    rows_.reset();
+  } else if (!runIfUnclaimed()) {
 #if KESTRAWIN_IMAGE_THREADS
     std::unique_lock<std::mutex> lock(mutex_);
     if (!done_) {
@@ -180,9 +213,10 @@ double steadySeconds() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Loads decoded one file at a time at the end of the main thread's frames, as long as
-// the frame is younger than the slice deadline; at least one file a frame, so the
-// queue always moves. A load whose pixels are wanted before its turn is decoded then.
+// Loads decoded a few rows at a time at the end of the main thread's frames, as long as
+// the frame is younger than the slice deadline; at least one step a frame, so the queue
+// always moves. A load whose pixels are wanted before its turn is decoded then, the rest
+// of its rows included when it was part-way through.
 class FrameSlices : public BackEnd {
  public:
   void add(std::shared_ptr<ImageLoad> load) override {
@@ -194,7 +228,8 @@ class FrameSlices : public BackEnd {
   }
 
   void drain() override {
-    while (!queue_.empty()) runNext();
+    while (step(INT32_MAX)) {
+    }
   }
 
   size_t waiting() override { return unclaimed(queue_); }
@@ -202,24 +237,30 @@ class FrameSlices : public BackEnd {
   double deadline = 0.016;  // seconds after the frame's start
 
  private:
-  void runNext() {
-    std::shared_ptr<ImageLoad> load = std::move(queue_.front());
-    queue_.pop_front();
-    load->runIfUnclaimed();
+  // About a tenth of a millisecond of decoding for a row as wide as the screen.
+  static constexpr int kRowsPerStep = 16;
+
+  // One step of the current load, taking the next one first when there is none; false
+  // when nothing is left.
+  bool step(int rows) {
+    if (current_ && (current_->taken() || current_->cancelled())) current_.reset();  // finished elsewhere
+    while (!current_ && !queue_.empty()) {
+      std::shared_ptr<ImageLoad> next = std::move(queue_.front());
+      queue_.pop_front();
+      if (!next->claimed()) current_ = std::move(next);  // loads already taken or cancelled cost nothing
+    }
+    if (!current_) return false;
+    if (current_->decodeRows(rows)) current_.reset();
+    return true;
   }
 
   void frameEnd(double start) {
-    // Loads already taken or cancelled cost nothing; skip them first.
-    while (!queue_.empty() && queue_.front()->claimed()) queue_.pop_front();
     bool first = true;
-    while (!queue_.empty() && (first || steadySeconds() - start < deadline)) {
-      runNext();
-      first = false;
-      while (!queue_.empty() && queue_.front()->claimed()) queue_.pop_front();
-    }
+    while ((first || steadySeconds() - start < deadline) && step(kRowsPerStep)) first = false;
   }
 
   std::deque<std::shared_ptr<ImageLoad>> queue_;
+  std::shared_ptr<ImageLoad> current_;
   bool hooked_ = false;
 };
 

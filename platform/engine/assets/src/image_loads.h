@@ -1,9 +1,9 @@
 // image_loads.h: package images decoded away from the frame that asked for them.
 // Holds: ImageLoad (one file: decoded once — by the back-end, or by the thread that needs
 //        its pixels first — to its texels that are not clear; cancelled when its texture
-//        goes first) and queueImageLoad, which hands a file to the chosen back-end:
+//        goes first; the slice back-end decodes it a few rows at a time) and queueImageLoad, which hands a file to the chosen back-end:
 //        worker threads, or slices of the main thread's frames (stage/image.h chooses).
-// Depends on: stage/image.h, stage/texture.h (StoredTexels), the standard library's
+// Depends on: png_rows.h, stage/image.h, stage/texture.h (StoredTexels), the standard library's
 //        threads where the platform has them (KESTRAWIN_IMAGE_THREADS).
 #pragma once
 #include <atomic>
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "png_rows.h"
 #include "stage/image.h"
 #include "stage/texture.h"
 
@@ -30,18 +31,30 @@ class ImageLoad {
   // Decodes the file on the calling thread unless it was claimed (begun or cancelled)
   // first; true when this call did the work.
   bool runIfUnclaimed();
-  // Nobody wants the pixels any more: a back-end that has not begun skips the file.
-  void cancel() { claimed_.exchange(true); }
+  // The slice back-end's step, on the main thread: claims the load at its first call, then
+  // decodes up to `rows` more rows; true once nothing is left to do here (done, failed,
+  // cancelled, or claimed by another).
+  bool decodeRows(int rows);
+  // Nobody wants the pixels any more: a back-end that has not begun skips the file, and
+  // one part-way through lets it go.
+  void cancel() {
+    cancelled_ = true;
+    claimed_.exchange(true);
+  }
   // The decoded texels (waiting when another thread is on them, decoding them here when
   // nobody began); nullopt when the file did not decode (logged). Only once.
   std::optional<StoredTexels> take();
   bool taken() const { return taken_; }
   bool claimed() const { return claimed_.load(); }
+  bool cancelled() const { return cancelled_.load(); }
 
  private:
   std::string path_;
-  std::atomic<bool> claimed_{false};
+  void finish(std::optional<StoredTexels> texels);
+
+  std::atomic<bool> claimed_{false}, cancelled_{false};
   bool done_ = false, taken_ = false;
+  std::unique_ptr<PngRows> rows_;  // the slice back-end's decoding in progress
   std::optional<StoredTexels> result_;
 #if KESTRAWIN_IMAGE_THREADS
   std::mutex mutex_;

@@ -29,9 +29,13 @@ struct PngFileSource : PixelSource {
       std::optional<StoredTexels> texels = load->take();
       return texels ? std::move(*texels) : StoredTexels{};
     }
+    if (trimmed) {
+      std::unique_ptr<PngRows> rows = PngRows::open(path);
+      std::optional<StoredTexels> texels = rows ? rows->take() : std::nullopt;
+      return texels ? std::move(*texels) : StoredTexels{};
+    }
     std::optional<Image> image = loadPng(path);
     if (!image) return {};
-    if (trimmed) return trimToNonClear(std::move(*image));
     return StoredTexels{std::move(image->pixels), 0, 0, image->width, image->height, false};
   }
   std::string path;

@@ -60,6 +60,7 @@ size_t imageDecodesWaiting();
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba);
 
 void premultiplyAlpha(std::vector<uint8_t>& rgba);
+void premultiplyAlpha(uint8_t* rgba, size_t bytes);
 void unpremultiplyAlpha(std::vector<uint8_t>& rgba);
 
 }  // namespace stage

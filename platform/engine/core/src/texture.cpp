@@ -101,16 +101,11 @@ const StoredTexels& Texture2D::getStoredRect() const {
   return stored_;
 }
 
-std::vector<uint8_t> Texture2D::wholePixels() const {
-  const std::vector<uint8_t>& stored = getPixels();
-  if (isStoredWhole()) return stored;
-  std::vector<uint8_t> whole(size_t(width_) * size_t(height_) * 4, 0);
-  const size_t row = size_t(stored_.width) * 4;
-  if (stored.size() != row * size_t(stored_.height)) return whole;
-  for (int y = 0; y < stored_.height; ++y)
-    std::copy_n(stored.data() + size_t(y) * row, row,
-                whole.data() + (size_t(stored_.y + y) * size_t(width_) + size_t(stored_.x)) * 4);
-  return whole;
+Rect Texture2D::getGpuRect() const {
+  const StoredTexels& s = getStoredRect();
+  const bool mostlyClear = !wholeOnGpu_ && s.trimmed && size_t(s.width) * size_t(s.height) * 4 <= size_t(width_) * size_t(height_);
+  return mostlyClear ? Rect(float(s.x), float(s.y), float(s.width), float(s.height))
+                     : Rect(0, 0, float(width_), float(height_));
 }
 
 void Texture2D::measureVisibleRect() {

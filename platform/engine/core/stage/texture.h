@@ -25,7 +25,8 @@ struct GpuResource {
 
 // The texels a texture keeps in memory: premultiplied RGBA rows top-to-bottom of the
 // rectangle (x, y, width, height) of the whole picture, in pixels from its top-left. Every
-// texel of the picture outside it is clear (0, 0, 0, 0); the renderer uploads the whole.
+// texel of the picture outside it is clear (0, 0, 0, 0); the renderer's copy holds the whole
+// picture or, when it is mostly clear, these texels alone (Texture2D::getGpuRect).
 struct StoredTexels {
   std::vector<uint8_t> pixels;
   int x = 0, y = 0, width = 0, height = 0;
@@ -60,9 +61,13 @@ class Texture2D : public Ref {
   // it), in pixels from the top-left; asking settles a texture whose pixels are pending.
   const StoredTexels& getStoredRect() const;
   bool isStoredWhole() const { return stored_.x == 0 && stored_.y == 0 && stored_.width == width_ && stored_.height == height_; }
-  // The whole picture's pixels, the clear texels around the stored ones filled in (what
-  // the renderer uploads).
-  std::vector<uint8_t> wholePixels() const;
+  // The part of the picture the renderer's copy holds, in texels from the top-left: the
+  // stored texels of a mostly clear picture (a quarter of it or less), else the whole.
+  // Texture coordinates over the whole picture are moved onto it when drawing.
+  Rect getGpuRect() const;
+  // Drawn by a program of its own, which may sample around its texel: from now on the
+  // renderer's copy is the whole picture.
+  void keepWholeOnGpu() { wholeOnGpu_ = true; }
   // Replaces the pixels (same or new size) and forgets the source; the renderer re-uploads.
   void setPixels(int width, int height, std::vector<uint8_t> rgbaPremultiplied);
   // Where the pixels can be read again (null: nowhere, they stay in memory).
@@ -95,6 +100,7 @@ class Texture2D : public Ref {
   // Where pixels_ lies in the picture (pixels_ itself is not used from here).
   mutable StoredTexels stored_;
   mutable bool arrived_ = true;  // false until a pending texture's source first gave them
+  bool wholeOnGpu_ = false;
   std::shared_ptr<PixelSource> source_;
   unsigned version_ = 0;
   mutable Rect visible_;

@@ -56,7 +56,8 @@ std::vector<uint8_t> readRows(int x, int y, int width, int height) {
 // the design size is the most common such draw.
 bool texelExact(const RenderPlan& plan, const RenderPlan::Batch& batch, const Rect& viewport, const Texture2D& texture) {
   constexpr float kSlack = 0.01f;  // pixels; leaves linear weights within 1 % of nearest
-  const float tw = float(texture.getPixelsWide()), th = float(texture.getPixelsHigh());
+  const Rect gpu = texture.getGpuRect();  // the texture coordinates are over this part
+  const float tw = gpu.size.width, th = gpu.size.height;
   auto pixel = [&](const GpuVertex& v) {
     return Vec2((v.x + 1) * 0.5f * viewport.size.width + viewport.origin.x,
                 (v.y + 1) * 0.5f * viewport.size.height + viewport.origin.y);

@@ -1,7 +1,11 @@
 // gl_resources.cpp: creating, refreshing and deleting the renderer's GL objects.
+// Holds: texture uploads (the part of the picture Texture2D::getGpuRect names; one texel
+//        for a picture of one colour; a whole picture from its stored texels and clear
+//        bands, with no whole-size copy in memory), programs, targets.
 // Depends on: gl_resources.h, stage/log.h.
 #include "gl_resources.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "stage/cost_meter.h"
@@ -43,6 +47,29 @@ std::string withDefaultPrecision(const std::string& source) {
   return line + source;
 }
 
+// Whether all the texels are alike (each equals the one before it).
+bool oneColour(const std::vector<uint8_t>& pixels) {
+  return pixels.size() >= 4 && std::equal(pixels.begin() + 4, pixels.end(), pixels.begin());
+}
+
+// Clears the texels of the bound w x h texture outside `stored`, a band of rows at a time
+// from one small buffer of clear texels.
+void uploadClearAround(const StoredTexels& stored, int w, int h) {
+  constexpr size_t kBufferBytes = 256 * 1024;
+  static const std::vector<uint8_t> clear(kBufferBytes, 0);
+  auto clearRect = [&](int x, int y, int width, int height) {
+    if (width <= 0 || height <= 0) return;
+    const int rows = std::max(1, int(kBufferBytes / (size_t(width) * 4)));
+    for (int top = y; top < y + height; top += rows)
+      glTexSubImage2D(GL_TEXTURE_2D, 0, x, top, width, std::min(rows, y + height - top), GL_RGBA, GL_UNSIGNED_BYTE,
+                      clear.data());
+  };
+  clearRect(0, 0, w, stored.y);
+  clearRect(0, stored.y + stored.height, w, h - stored.y - stored.height);
+  clearRect(0, stored.y, stored.x, stored.height);
+  clearRect(stored.x + stored.width, stored.y, w - stored.x - stored.width, stored.height);
+}
+
 }  // namespace
 
 unsigned liveContextGeneration() { return liveGeneration; }
@@ -73,7 +100,7 @@ GLTarget::~GLTarget() {
 
 GLuint ensureTexture(Texture2D& texture) {
   auto* gl = dynamic_cast<GLTexture*>(texture.gpu.get());
-  if (gl && gl->live() && gl->version == texture.getVersion()) return gl->name;
+  if (gl && gl->live() && gl->version == texture.getVersion() && gl->part == texture.getGpuRect()) return gl->name;
   ScopedCost cost(CostKind::Upload);
 
   const int w = texture.getPixelsWide(), h = texture.getPixelsHigh();
@@ -105,14 +132,26 @@ GLuint ensureTexture(Texture2D& texture) {
   while (glGetError() != GL_NO_ERROR) {
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  if (texture.isStoredWhole()) {
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.getPixels().data());
+  const Rect gpu = texture.getGpuRect();
+  const std::vector<uint8_t>& storedPixels = texture.getPixels();
+  if (oneColour(storedPixels) && (texture.isStoredWhole() || storedPixels[3] == 0)) {
+    // Every texel of the picture alike (a dimming layer, a clear picture): one texel gives
+    // every sample the same colour.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, storedPixels.data());
+  } else if (texture.isStoredWhole() || int(gpu.size.width) != w || int(gpu.size.height) != h) {
+    // The stored texels are what the copy holds: the whole picture, or a mostly clear one's
+    // part that is not clear.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, stored.width, stored.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texture.getPixels().data());
   } else {
-    // Kept as its texels that are not clear: the clear ones around them filled in, so the
-    // texture draws exactly as the picture would.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, texture.wholePixels().data());
+    // The whole picture from its stored texels and clear bands around them.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    uploadClearAround(stored, w, h);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, stored.x, stored.y, stored.width, stored.height, GL_RGBA, GL_UNSIGNED_BYTE,
+                    texture.getPixels().data());
   }
   gl->version = texture.getVersion();
+  gl->part = gpu;
   if (glGetError() != GL_NO_ERROR) STAGE_WARN("texture '%s' (%d x %d) failed to upload", texture.getPath().c_str(), w, h);
   texture.measureVisibleRect();
   texture.releaseReloadablePixels();  // GL holds its copy; a file can give them again

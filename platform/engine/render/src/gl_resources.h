@@ -31,6 +31,7 @@ struct GLTexture : GLObject {
   GLuint name = 0;
   unsigned version = 0;
   GLint filter = GL_LINEAR;  // magnification and minification
+  Rect part;                 // the part of the picture uploaded (Texture2D::getGpuRect)
   ~GLTexture() override;
 };
 

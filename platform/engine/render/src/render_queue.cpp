@@ -29,6 +29,7 @@ void RenderQueue::addDraw(float globalZ, const DrawState& state, const Vertex* v
   vertices_.insert(vertices_.end(), vertices, vertices + count);
   if (state.texture) keepAlive_.emplace_back(state.texture);
   if (state.program) keepAlive_.emplace_back(state.program);
+  if (state.program && state.texture) state.texture->keepWholeOnGpu();  // before any of the frame's plan is built
   current().commands.push_back(c);
 }
 
@@ -91,6 +92,13 @@ GpuVertex toClip(const Vertex& v, Size projection) {
   out.u = v.u;
   out.v = v.v;
   return out;
+}
+
+// Texture coordinates over the whole picture onto the part of it the renderer's copy
+// holds (Texture2D::getGpuRect).
+void onGpuRect(GpuVertex& v, const Texture2D& texture, const Rect& gpu) {
+  v.u = (v.u * float(texture.getPixelsWide()) - gpu.origin.x) / gpu.size.width;
+  v.v = (v.v * float(texture.getPixelsHigh()) - gpu.origin.y) / gpu.size.height;
 }
 
 // GL blend factors under which a source of (0, 0, 0, 0) leaves the destination as it was.
@@ -175,6 +183,9 @@ void RenderQueue::emitGroup(size_t index, Size screenProjection, RenderPlan& pla
         const size_t stride = c->state.primitive == Primitive::Quads ? 4 : 3;
         const bool clearIsInvisible = !c->state.program && clearSourceKeepsDestination(c->state.blend);
         const bool trim = clearIsInvisible && c->state.primitive == Primitive::Quads && c->state.texture;
+        const Rect gpuRect = c->state.texture ? c->state.texture->getGpuRect() : Rect::ZERO;
+        const bool gpuPart = c->state.texture && gpuRect != Rect(0, 0, float(c->state.texture->getPixelsWide()),
+                                                                  float(c->state.texture->getPixelsHigh()));
         for (size_t first = c->firstVertex; first + stride <= c->firstVertex + c->vertexCount; first += stride) {
           Vertex* primitive = &vertices_[first];
           if (showsNothing(primitive, stride, projection, clearIsInvisible)) continue;
@@ -186,7 +197,10 @@ void RenderQueue::emitGroup(size_t index, Size screenProjection, RenderPlan& pla
             plan.batches.push_back({c->state, plan.vertices.size(), stride});
             batchOpen = true;
           }
-          for (size_t i = 0; i < stride; ++i) plan.vertices.push_back(toClip(primitive[i], projection));
+          for (size_t i = 0; i < stride; ++i) {
+            plan.vertices.push_back(toClip(primitive[i], projection));
+            if (gpuPart) onGpuRect(plan.vertices.back(), *c->state.texture, gpuRect);
+          }
         }
         break;
       }
