@@ -5,6 +5,9 @@
 #include "game_host.h"
 
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "bridge/ndk_helper.h"
 #include "photo_folder.h"
@@ -18,6 +21,20 @@
 
 namespace kestrawin {
 
+namespace {
+
+// Pictures come and go in blocks of hundreds of kilobytes (decoded rows, the GL driver's
+// copies of textures). Blocks from 256 KB on are mapped from the system and go back to it
+// when freed; by default glibc raises that threshold as such blocks are freed, and later
+// ones then leave holes in the heap that stay resident after their screen has gone.
+void keepLargeBlocksMapped() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
+}  // namespace
+
 std::unique_ptr<GameHost> GameHost::start(const GameHostConfig& config, std::string* error) {
   auto fail = [&](const std::string& why) {
     if (error) *error = why;
@@ -26,6 +43,7 @@ std::unique_ptr<GameHost> GameHost::start(const GameHostConfig& config, std::str
   if (!config.makeApplication) return fail("no application to start");
   if (!config.assetsDir.empty()) stage::FileUtils::getInstance()->setDefaultResourceRootPath(config.assetsDir);
 
+  keepLargeBlocksMapped();
   std::unique_ptr<GameHost> host(new GameHost());
   host->app_ = config.makeApplication();
   if (!host->app_) return fail("the application could not be made");
