@@ -18,15 +18,16 @@ namespace {
 namespace fs = std::filesystem;
 
 // What a texture of `path` must store: the whole decode's texels that are not clear, grown
-// by one texel and clipped (one clear texel for a clear picture).
+// by one texel and clipped; the one texel of a picture of one colour (clear included).
 stage::StoredTexels expectedTexels(const std::string& path) {
   const stage::Image whole = *stage::loadPng(path);
+  if (std::equal(whole.pixels.begin() + 4, whole.pixels.end(), whole.pixels.begin()))
+    return {std::vector<uint8_t>(whole.pixels.begin(), whole.pixels.begin() + 4), 0, 0, 1, 1, true, true};
   int x0 = whole.width, y0 = whole.height, x1 = -1, y1 = -1;
   for (int y = 0; y < whole.height; ++y)
     for (int x = 0; x < whole.width; ++x)
       if (whole.pixels[(size_t(y) * size_t(whole.width) + size_t(x)) * 4 + 3] != 0)
         x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  if (x1 < 0) return {std::vector<uint8_t>(4, 0), 0, 0, 1, 1, true};
   stage::StoredTexels out{{}, std::max(0, x0 - 1), std::max(0, y0 - 1), 0, 0, true};
   out.width = std::min(whole.width, x1 + 2) - out.x;
   out.height = std::min(whole.height, y1 + 2) - out.y;
@@ -41,6 +42,7 @@ void expectStoredAsWhole(stage::Texture2D* texture, const std::string& path) {
   const stage::StoredTexels& stored = texture->getStoredRect();
   EXPECT_EQ(std::vector<int>({stored.x, stored.y, stored.width, stored.height}),
             std::vector<int>({expected.x, expected.y, expected.width, expected.height}));
+  EXPECT_EQ(stored.oneColour, expected.oneColour);
   EXPECT_TRUE(texture->getPixels() == expected.pixels) << "texels differ";
 }
 
@@ -65,10 +67,11 @@ struct Form {
   const char* file;
   int colourType, bitDepth;
   bool interlaced = false, gamma = false;
+  enum Picture { Mark, OneColour, Clear } picture = Mark;
 };
 
 // A 40 x 30 picture in `form`: a soft-edged mark off centre, clear (or, without alpha,
-// black) around it.
+// black) around it; or one colour all over; or wholly clear.
 std::string writeInForm(const fs::path& root, const Form& form) {
   const std::string full = (root / form.file).string();
   FILE* out = std::fopen(full.c_str(), "wb");
@@ -90,11 +93,14 @@ std::string writeInForm(const fs::path& root, const Form& form) {
   if (form.bitDepth == 16) png_set_swap(png);  // rows below are in this machine's order
   const int channels = png_get_channels(png, info), sampleBytes = form.bitDepth / 8;
   std::vector<uint8_t> rows(size_t(30 * 40 * channels * sampleBytes), 0);
-  for (int y = 6; y < 21; ++y)
-    for (int x = 9; x < 33; ++x)
+  const bool all = form.picture == Form::OneColour;
+  for (int y = all ? 0 : 6; y < (all ? 30 : 21) && form.picture != Form::Clear; ++y)
+    for (int x = all ? 0 : 9; x < (all ? 40 : 33); ++x)
       for (int c = 0; c < channels; ++c) {
         const bool alpha = (form.colourType & PNG_COLOR_MASK_ALPHA) && c == channels - 1;
-        const unsigned value = alpha ? 255u - unsigned(std::abs(x - 20) * 10) : unsigned(x * 7 + y * 3 + c * 50) % 256;
+        const unsigned value = all ? (alpha ? 158u : 40u + unsigned(c) * 30)
+                               : alpha ? 255u - unsigned(std::abs(x - 20) * 10)
+                                       : unsigned(x * 7 + y * 3 + c * 50) % 256;
         uint8_t* sample = &rows[size_t(((y * 40 + x) * channels + c) * sampleBytes)];
         const uint16_t wide = uint16_t(value * 257);
         if (sampleBytes == 2) std::memcpy(sample, &wide, 2);
@@ -119,6 +125,10 @@ TEST_P(ImageRows, EveryColourTypeStoresWhatTheWholeDecodeGives) {
       {"sixteen-bit.png", PNG_COLOR_TYPE_RGBA, 16},
       {"interlaced.png", PNG_COLOR_TYPE_RGBA, 8, true},
       {"gamma.png", PNG_COLOR_TYPE_RGBA, 8, false, true},
+      {"dim.png", PNG_COLOR_TYPE_RGBA, 8, false, false, Form::OneColour},  // one texel
+      {"opaque-colour.png", PNG_COLOR_TYPE_RGB, 8, false, false, Form::OneColour},
+      {"clear.png", PNG_COLOR_TYPE_RGBA, 8, false, false, Form::Clear},
+      {"grey-one-colour.png", PNG_COLOR_TYPE_GRAY, 8, false, false, Form::OneColour},
   };
   std::vector<stage::Texture2D*> textures;
   for (const Form& form : forms) textures.push_back(cache()->addImage(writeInForm(root_, form)));

@@ -291,7 +291,9 @@ INSTANTIATE_TEST_SUITE_P(BackEnds, ImageLoads,
 TEST_F(ImageTest, WithoutThreadsImagesDecodeAtTheEndOfFramesInTheTimeLeft) {
   const stage::ImageDecoding old = stage::imageDecoding();
   stage::setImageDecoding(stage::ImageDecoding::Slices);
-  for (int i = 0; i < 3; ++i) writeImage("slice" + std::to_string(i) + ".png", 50, 50);
+  std::vector<uint8_t> shaded;
+  for (int i = 0; i < 50 * 50; ++i) shaded.insert(shaded.end(), {uint8_t(i), 100, 50, 255});
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(stage::writePng((root_ / ("slice" + std::to_string(i) + ".png")).string(), 50, 50, shaded));
   stage::Texture2D* textures[3];
   for (int i = 0; i < 3; ++i) textures[i] = cache()->addImage("slice" + std::to_string(i) + ".png");
   EXPECT_EQ(stage::imageDecodesWaiting(), 3u) << "nothing decoded in the asking frame";

@@ -32,6 +32,7 @@ class TextureMemory : public RenderTest {
     root_ = pattern;
     std::vector<uint8_t> rgba;
     for (int i = 0; i < 16 * 16; ++i) rgba.insert(rgba.end(), {kOrange.r, kOrange.g, kOrange.b, kOrange.a});
+    rgba[0] = kOrange.r - 1;  // not one colour, so stored whole
     ASSERT_TRUE(stage::writePng((root_ / "orange.png").string(), 16, 16, rgba));
     oldRoot_ = stage::FileUtils::getInstance()->getDefaultResourceRootPath();
     stage::FileUtils::getInstance()->setDefaultResourceRootPath(root_.string() + "/");

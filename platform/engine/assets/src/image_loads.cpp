@@ -27,6 +27,16 @@ namespace stage {
 
 // --- one load ----------------------------------------------------------------------------
 
+bool allAlike(const std::vector<uint8_t>& rgba) {
+  return rgba.size() >= 4 && std::equal(rgba.begin() + 4, rgba.end(), rgba.begin());
+}
+
+StoredTexels oneColourTexel(const uint8_t* texel) {
+  StoredTexels out{std::vector<uint8_t>(4, 0), 0, 0, 1, 1, true, true};
+  if (texel) std::copy_n(texel, 4, out.pixels.begin());
+  return out;
+}
+
 StoredTexels trimToNonClear(Image image) {
   const int w = image.width, h = image.height;
   const std::vector<uint8_t>& px = image.pixels;
@@ -40,11 +50,12 @@ StoredTexels trimToNonClear(Image image) {
     while (row[last] == 0) --last;
     x0 = std::min(x0, first), x1 = std::max(x1, last), y0 = std::min(y0, y), y1 = std::max(y1, y);
   }
-  if (x1 < 0) return StoredTexels{std::vector<uint8_t>(4, 0), 0, 0, 1, 1, true};
+  if (x1 < 0) return oneColourTexel(nullptr);
   const int left = std::max(0, x0 - 1), top = std::max(0, y0 - 1);
   const int right = std::min(w, x1 + 2), bottom = std::min(h, y1 + 2);
   StoredTexels out{{}, left, top, right - left, bottom - top, true};
   if (out.width == w && out.height == h) {
+    if (allAlike(px)) return oneColourTexel(px.data());
     out.pixels = std::move(image.pixels);
     return out;
   }

@@ -63,9 +63,13 @@ class ImageLoad {
 };
 
 // The picture's texels that are not clear, grown by a texel (as far as linear sampling
-// reaches) and clipped to it: what a texture needs to store. A picture wholly clear keeps
-// one clear texel.
+// reaches) and clipped to it: what a texture needs to store. A picture of one colour
+// (wholly clear included) keeps that one texel.
 StoredTexels trimToNonClear(Image image);
+// Whether every texel (RGBA, 4 bytes) equals the first.
+bool allAlike(const std::vector<uint8_t>& rgba);
+// The stored form of a picture of one colour: that texel (clear when null).
+StoredTexels oneColourTexel(const uint8_t* texel);
 
 // Queues the file for the back-end; the load is also what waits for it.
 std::shared_ptr<ImageLoad> queueImageLoad(const std::string& fullPath);

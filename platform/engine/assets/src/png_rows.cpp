@@ -173,12 +173,13 @@ std::optional<StoredTexels> PngRows::take() {
 // The band's texels that are not clear grown by one texel and clipped to the picture, as
 // trimToNonClear would cut them from the whole.
 std::optional<StoredTexels> PngRows::trimmedBand() {
-  if (last_ < 0) return StoredTexels{std::vector<uint8_t>(4, 0), 0, 0, 1, 1, true};
+  if (last_ < 0) return oneColourTexel(nullptr);
   const int left = std::max(0, minX_ - 1), top = std::max(0, first_ - 1);
   const int right = std::min(width_, maxX_ + 2), bottom = std::min(height_, last_ + 2);
   StoredTexels out{{}, left, top, right - left, bottom - top, true};
   const size_t rowBytes = size_t(width_) * 4, outRow = size_t(out.width) * 4;
   if (first_ == 0 && last_ == height_ - 1 && left == 0 && right == width_) {
+    if (allAlike(band_)) return oneColourTexel(band_.data());
     out.pixels = std::move(band_);
     return out;
   }

@@ -3,7 +3,8 @@
 // Holds: PngRows — the file read whole (it is compressed and small), then its rows decoded
 //        on demand, so one large picture can be spread over several frames; of the rows it
 //        keeps only the band from the first to the last that is not wholly clear, so a
-//        mostly clear layer never holds its whole picture in memory. The result is what
+//        mostly clear layer never holds its whole picture in memory, and a picture of one
+//        colour is kept as that one texel. The result is what
 //        trimToNonClear gives for the same file decoded whole. Files libpng's simplified
 //        reader would convert rather than copy (palette, grey, transparency chunks, 16-bit
 //        samples, interlacing, colour-space chunks) are decoded whole by that reader at

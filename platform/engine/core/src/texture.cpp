@@ -80,12 +80,14 @@ void Texture2D::takeFromSource() const {
   }
   int w = read.width, h = read.height;
   pixels_ = fitPixels(w, h, std::move(read.pixels));
-  stored_ = StoredTexels{{}, read.x, read.y, w, h, read.trimmed};
-  if (read.trimmed) {
-    // The rectangle is the non-clear texels grown by one, clipped to the picture; a
-    // picture wholly clear is stored as one clear texel.
-    const bool clear = w == 1 && h == 1 && std::all_of(pixels_.begin(), pixels_.end(), [](uint8_t b) { return b == 0; });
-    visible_ = clear ? Rect::ZERO : Rect(float(read.x), float(read.y), float(w), float(h));
+  stored_ = StoredTexels{{}, read.x, read.y, w, h, read.trimmed, read.oneColour && w == 1 && h == 1};
+  if (stored_.oneColour) {
+    const bool clear = std::all_of(pixels_.begin(), pixels_.end(), [](uint8_t b) { return b == 0; });
+    visible_ = clear ? Rect::ZERO : Rect(0, 0, float(width_), float(height_));
+    visibleVersion_ = version_ + 1;
+  } else if (read.trimmed) {
+    // The rectangle is the non-clear texels grown by one, clipped to the picture.
+    visible_ = Rect(float(read.x), float(read.y), float(w), float(h));
     visibleVersion_ = version_ + 1;
   }
   arrived_ = true;
@@ -103,7 +105,7 @@ const StoredTexels& Texture2D::getStoredRect() const {
 
 Rect Texture2D::getGpuRect() const {
   const StoredTexels& s = getStoredRect();
-  const bool mostlyClear = !wholeOnGpu_ && s.trimmed && size_t(s.width) * size_t(s.height) * 4 <= size_t(width_) * size_t(height_);
+  const bool mostlyClear = !wholeOnGpu_ && s.trimmed && !s.oneColour && size_t(s.width) * size_t(s.height) * 4 <= size_t(width_) * size_t(height_);
   return mostlyClear ? Rect(float(s.x), float(s.y), float(s.width), float(s.height))
                      : Rect(0, 0, float(width_), float(height_));
 }

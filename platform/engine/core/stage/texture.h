@@ -31,6 +31,9 @@ struct StoredTexels {
   std::vector<uint8_t> pixels;
   int x = 0, y = 0, width = 0, height = 0;
   bool trimmed = false;  // the rectangle is the picture's non-clear texels grown by one
+  // Every texel of the picture is alike (clear, or a dimming layer's one colour): it is
+  // stored as that one texel, at (0, 0).
+  bool oneColour = false;
 };
 
 // Where the pixels of a texture made from a file come from, and can be read again, so
@@ -62,8 +65,9 @@ class Texture2D : public Ref {
   const StoredTexels& getStoredRect() const;
   bool isStoredWhole() const { return stored_.x == 0 && stored_.y == 0 && stored_.width == width_ && stored_.height == height_; }
   // The part of the picture the renderer's copy holds, in texels from the top-left: the
-  // stored texels of a mostly clear picture (a quarter of it or less), else the whole.
-  // Texture coordinates over the whole picture are moved onto it when drawing.
+  // stored texels of a mostly clear picture (a quarter of it or less), else the whole
+  // (a picture of one colour too, whose copy is its one texel). Texture coordinates over
+  // the whole picture are moved onto it when drawing.
   Rect getGpuRect() const;
   // Drawn by a program of its own, which may sample around its texel: from now on the
   // renderer's copy is the whole picture.

@@ -134,7 +134,7 @@ GLuint ensureTexture(Texture2D& texture) {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   const Rect gpu = texture.getGpuRect();
   const std::vector<uint8_t>& storedPixels = texture.getPixels();
-  if (oneColour(storedPixels) && (texture.isStoredWhole() || storedPixels[3] == 0)) {
+  if (stored.oneColour || (texture.isStoredWhole() && oneColour(storedPixels))) {
     // Every texel of the picture alike (a dimming layer, a clear picture): one texel gives
     // every sample the same colour.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, storedPixels.data());
