@@ -55,7 +55,7 @@ class ImageRows : public AssetTest, public ::testing::WithParamInterface<stage::
   }
   void TearDown() override {
     stage::setImageDecoding(old_);
-    stage::setImageSliceDeadline(0.016);
+    stage::setImageSliceDeadline(stage::kImageSliceDeadline);
     AssetTest::TearDown();
   }
   stage::TextureCache* cache() { return stage::Director::getInstance()->getTextureCache(); }
@@ -188,7 +188,7 @@ TEST_F(AssetTest, SlicesSpreadOnePictureOverFramesAndFinishItWhenAskedPartWay) {
   stage::waitForImageDecodes();
   expectStoredAsWhole(second, (root_ / "second.png").string());
   EXPECT_TRUE(logLines().empty());
-  stage::setImageSliceDeadline(0.016);
+  stage::setImageSliceDeadline(stage::kImageSliceDeadline);
   stage::setImageDecoding(old);
 }
 

@@ -189,7 +189,7 @@ class ImageLoads : public ImageTest, public ::testing::WithParamInterface<stage:
   }
   void TearDown() override {
     stage::setImageDecoding(old_);
-    stage::setImageSliceDeadline(0.016);
+    stage::setImageSliceDeadline(stage::kImageSliceDeadline);
     ImageTest::TearDown();
   }
   // A w x h image, clear but for a block of `colour` at [x0, x1) x [y0, y1) (rows from the top).
@@ -307,7 +307,7 @@ TEST_F(ImageTest, WithoutThreadsImagesDecodeAtTheEndOfFramesInTheTimeLeft) {
   director->mainLoop(1.0f / 30);
   EXPECT_EQ(stage::imageDecodesWaiting(), 0u);
   for (stage::Texture2D* t : textures) EXPECT_EQ(t->getPixels(), stage::loadPng(t->getPath())->pixels);
-  stage::setImageSliceDeadline(0.016);
+  stage::setImageSliceDeadline(stage::kImageSliceDeadline);
   stage::setImageDecoding(old);
 }
 

@@ -245,7 +245,7 @@ class FrameSlices : public BackEnd {
 
   size_t waiting() override { return unclaimed(queue_); }
 
-  double deadline = 0.016;  // seconds after the frame's start
+  double deadline = kImageSliceDeadline;  // seconds after the frame's start
 
  private:
   // About a tenth of a millisecond of decoding for a row as wide as the screen.

@@ -48,7 +48,11 @@ std::optional<PixelSize> readPngSize(const std::string& fullPath);
 enum class ImageDecoding { Threads, Slices };
 void setImageDecoding(ImageDecoding how);
 ImageDecoding imageDecoding();
-// How long after its start a frame's slices may go on, in seconds (default 0.016).
+// How long after its start a frame's slices may go on, in seconds. By default 26 ms: the
+// frame's drawing is done by then (the renderer hands it to the GPU before the slices) and
+// input handled before the frame counts as part of it, so a frame with slices ends about
+// 7 ms inside the 33.3 ms of 30 frames a second.
+inline constexpr double kImageSliceDeadline = 0.026;
 void setImageSliceDeadline(double seconds);
 // Blocks until every image queued is decoded or skipped (tests, before they remove the files).
 void waitForImageDecodes();

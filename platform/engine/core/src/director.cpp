@@ -149,7 +149,10 @@ void Director::setNextScene() {
 
 void Director::mainLoop(float dt) {
   if (!animating_ || ended_) return;
-  const double start = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  // The frame began when the input handled since the last one did (a tap may build a
+  // screen): the end-of-frame work gets what is left of the frame after both.
+  const double start = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() -
+                       dispatcher_.takeDispatchSeconds();
   if (restarted_) {
     dt = std::min(dt, float(interval_));
     restarted_ = false;
@@ -161,6 +164,7 @@ void Director::mainLoop(float dt) {
   if (transition_ && transition_->advance(dt)) finishTransition();
   if (renderer_) drawScene();
   if (endOfFrame_) endOfFrame_(start);
+  dispatcher_.takeDispatchSeconds();  // dispatched within this frame: counted already
   ++frames_;
   AutoreleasePool::current().drain();
 }

@@ -6,6 +6,7 @@
 //        claiming and swallowing, and no input while the director fades between scenes.
 // Depends on: event.h, director.h (running scene, transition), log.h.
 #include <algorithm>
+#include <chrono>
 
 #include "stage/director.h"
 #include "stage/event.h"
@@ -189,6 +190,7 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
 void EventDispatcher::dispatchEvent(Event* event) {
   if (!event || !enabled_) return;
   if (isInputEvent(event->getType()) && Director::getInstance()->isInTransition()) return;
+  const auto began = std::chrono::steady_clock::now();
   ++dispatching_;
   if (event->getType() == Event::Type::Touch) {
     dispatchTouch(static_cast<EventTouch*>(event));
@@ -225,7 +227,14 @@ void EventDispatcher::dispatchEvent(Event* event) {
     std::vector<EventListener*> released;
     released.swap(toRelease_);
     for (EventListener* l : released) l->release();
+    dispatchSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   }
+}
+
+double EventDispatcher::takeDispatchSeconds() {
+  const double seconds = dispatchSeconds_;
+  dispatchSeconds_ = 0;
+  return seconds;
 }
 
 void EventDispatcher::dispatchCustomEvent(const std::string& name, void* data) {

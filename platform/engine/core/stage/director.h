@@ -75,8 +75,9 @@ class Director {
   // draw (when a renderer is set), autorelease pool. Does nothing while stopped.
   void mainLoop(float dt);
   // Work done at the end of every frame, after drawing, given the steady-clock second the
-  // frame began, so it can use what is left of the frame (the assets library decodes
-  // images there when it has no threads). Kept by reset().
+  // frame began (input handled since the last frame counts as part of it), so it can use
+  // what is left of the frame (the assets library decodes images there when it has no
+  // threads). Kept by reset().
   void setEndOfFrameWork(std::function<void(double frameStartSeconds)> work) { endOfFrame_ = std::move(work); }
   void drawScene();
   void stopAnimation() { animating_ = false; }

@@ -194,6 +194,9 @@ class EventDispatcher {
   void setEnabled(bool e) { enabled_ = e; }
   bool isEnabled() const { return enabled_; }
   size_t listenerCount() const { return listeners_.size(); }
+  // Seconds the outermost dispatches took since the last call (the director asks at each
+  // frame's start and end, so what input between two frames costs counts to the second).
+  double takeDispatchSeconds();
   ~EventDispatcher();
 
  private:
@@ -205,6 +208,7 @@ class EventDispatcher {
   std::vector<EventListener*> listeners_;
   std::vector<EventListener*> toRelease_;
   int dispatching_ = 0;
+  double dispatchSeconds_ = 0;
   bool enabled_ = true;
   unsigned nextArrival_ = 0;
 };

@@ -239,6 +239,9 @@ void GLRenderer::flush() {
   if (queue_.empty()) return;
   render::RenderPlan plan = queue_.takePlan(screenProjection());
   execute(plan);
+  // Handed to the GPU now rather than at the swap, so what follows the draw in the frame
+  // (the end-of-frame image slices) sees what drawing cost: a software rasteriser draws here.
+  glFlush();
 }
 
 void GLRenderer::execute(RenderPlan& plan) {
