@@ -174,6 +174,32 @@ TEST_F(TextureMemory, APictureOfOneColourDrawsFromOneTexel) {
   }
 }
 
+// A picture drawn wholly off the screen waits for its turn to decode; one that shows is
+// decoded for the frame that draws it.
+TEST_F(TextureMemory, APictureDrawnOffTheScreenIsNotDecodedForIt) {
+  const stage::ImageDecoding old = stage::imageDecoding();
+  stage::setImageDecoding(stage::ImageDecoding::Slices);
+  stage::setImageSliceDeadline(0);  // the frame's slices barely begin
+  struct Case {
+    const char* what;
+    float x, y;
+    bool decoded;
+  } cases[] = {{"on the screen", 300, 200, true}, {"beyond the right edge", 2000, 200, false},
+               {"below the bottom", 300, -500, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    stage::Director::getInstance()->getTextureCache()->removeAllTextures();
+    ASSERT_TRUE(stage::writePng((root_ / "padded.png").string(), 64, 48, paddedPixels()));
+    stage::Texture2D* texture = fromFile("padded.png");
+    stage::Sprite* sprite = stage::Sprite::createWithTexture(texture);
+    sprite->setPosition(c.x, c.y);
+    frame(sprite);
+    EXPECT_EQ(!texture->hasPendingPixels(), c.decoded);
+  }
+  stage::setImageSliceDeadline(stage::kImageSliceDeadline);
+  stage::setImageDecoding(old);
+}
+
 TEST_F(TextureMemory, OnlyTexturesThatCanBeReadAgainLetTheirPixelsGoOnceUploaded) {
   struct Case {
     const char* what;

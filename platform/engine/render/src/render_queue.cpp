@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace stage::render {
 
@@ -97,6 +98,7 @@ GpuVertex toClip(const Vertex& v, Size projection) {
 // Texture coordinates over the whole picture onto the part of it the renderer's copy
 // holds (Texture2D::getGpuRect).
 void onGpuRect(GpuVertex& v, const Texture2D& texture, const Rect& gpu) {
+  if (gpu.origin == Vec2::ZERO && gpu.size == texture.getContentSize()) return;  // the whole picture
   v.u = (v.u * float(texture.getPixelsWide()) - gpu.origin.x) / gpu.size.width;
   v.v = (v.v * float(texture.getPixelsHigh()) - gpu.origin.y) / gpu.size.height;
 }
@@ -183,9 +185,9 @@ void RenderQueue::emitGroup(size_t index, Size screenProjection, RenderPlan& pla
         const size_t stride = c->state.primitive == Primitive::Quads ? 4 : 3;
         const bool clearIsInvisible = !c->state.program && clearSourceKeepsDestination(c->state.blend);
         const bool trim = clearIsInvisible && c->state.primitive == Primitive::Quads && c->state.texture;
-        const Rect gpuRect = c->state.texture ? c->state.texture->getGpuRect() : Rect::ZERO;
-        const bool gpuPart = c->state.texture && gpuRect != Rect(0, 0, float(c->state.texture->getPixelsWide()),
-                                                                  float(c->state.texture->getPixelsHigh()));
+        // Asked of the first primitive that shows (asking settles a texture whose pixels are
+        // on their way, and one drawn wholly off the target is never decoded).
+        std::optional<Rect> gpuRect;
         for (size_t first = c->firstVertex; first + stride <= c->firstVertex + c->vertexCount; first += stride) {
           Vertex* primitive = &vertices_[first];
           if (showsNothing(primitive, stride, projection, clearIsInvisible)) continue;
@@ -197,9 +199,10 @@ void RenderQueue::emitGroup(size_t index, Size screenProjection, RenderPlan& pla
             plan.batches.push_back({c->state, plan.vertices.size(), stride});
             batchOpen = true;
           }
+          if (c->state.texture && !gpuRect) gpuRect = c->state.texture->getGpuRect();
           for (size_t i = 0; i < stride; ++i) {
             plan.vertices.push_back(toClip(primitive[i], projection));
-            if (gpuPart) onGpuRect(plan.vertices.back(), *c->state.texture, gpuRect);
+            if (c->state.texture) onGpuRect(plan.vertices.back(), *c->state.texture, *gpuRect);
           }
         }
         break;
