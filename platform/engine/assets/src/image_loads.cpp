@@ -1,5 +1,5 @@
 // image_loads.cpp: the loads of package images and their two back-ends.
-// Holds: ImageLoad's claim-once decoding, trimToNonClear, the worker back-end (a few
+// Holds: ImageLoad's claim-once decoding, the worker back-end (a few
 //        threads that start with a burst of loads and end once the queue is empty, so none
 //        outlives the work at exit), the slice back-end (loads decoded a few rows at a time
 //        at the end of the main thread's frames while the frame has time left), the choice
@@ -26,45 +26,6 @@
 namespace stage {
 
 // --- one load ----------------------------------------------------------------------------
-
-bool allAlike(const std::vector<uint8_t>& rgba) {
-  return rgba.size() >= 4 && std::equal(rgba.begin() + 4, rgba.end(), rgba.begin());
-}
-
-StoredTexels oneColourTexel(const uint8_t* texel) {
-  StoredTexels out{std::vector<uint8_t>(4, 0), 0, 0, 1, 1, true, true};
-  if (texel) std::copy_n(texel, 4, out.pixels.begin());
-  return out;
-}
-
-StoredTexels trimToNonClear(Image image) {
-  const int w = image.width, h = image.height;
-  const std::vector<uint8_t>& px = image.pixels;
-  int x0 = w, y0 = h, x1 = -1, y1 = -1;
-  for (int y = 0; y < h; ++y) {
-    const uint32_t* row = reinterpret_cast<const uint32_t*>(px.data() + size_t(y) * size_t(w) * 4);
-    int first = 0;
-    while (first < w && row[first] == 0) ++first;
-    if (first == w) continue;
-    int last = w - 1;
-    while (row[last] == 0) --last;
-    x0 = std::min(x0, first), x1 = std::max(x1, last), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  }
-  if (x1 < 0) return oneColourTexel(nullptr);
-  const int left = std::max(0, x0 - 1), top = std::max(0, y0 - 1);
-  const int right = std::min(w, x1 + 2), bottom = std::min(h, y1 + 2);
-  StoredTexels out{{}, left, top, right - left, bottom - top, true};
-  if (out.width == w && out.height == h) {
-    if (allAlike(px)) return oneColourTexel(px.data());
-    out.pixels = std::move(image.pixels);
-    return out;
-  }
-  out.pixels.resize(size_t(out.width) * size_t(out.height) * 4);
-  for (int y = 0; y < out.height; ++y)
-    std::copy_n(px.data() + (size_t(top + y) * size_t(w) + size_t(left)) * 4, size_t(out.width) * 4,
-                out.pixels.data() + size_t(y) * size_t(out.width) * 4);
-  return out;
-}
 
 bool ImageLoad::runIfUnclaimed() {
   if (claimed_.exchange(true)) return false;

@@ -1,10 +1,11 @@
 // image_loads.h: package images decoded away from the frame that asked for them.
 // Holds: ImageLoad (one file: decoded once — by the back-end, or by the thread that needs
-//        its pixels first — to its texels that are not clear; cancelled when its texture
-//        goes first; the slice back-end decodes it a few rows at a time) and queueImageLoad, which hands a file to the chosen back-end:
-//        worker threads, or slices of the main thread's frames (stage/image.h chooses).
-// Depends on: png_rows.h, stage/image.h, stage/texture.h (StoredTexels), the standard library's
-//        threads where the platform has them (KESTRAWIN_IMAGE_THREADS).
+//        its pixels first — to its texels that are not clear, through PngRows; cancelled
+//        when its texture goes first; the slice back-end decodes it a few rows at a time)
+//        and queueImageLoad, which hands a file to the chosen back-end: worker threads,
+//        or slices of the main thread's frames (stage/image.h chooses).
+// Depends on: png_rows.h, stage/image.h, stage/texture.h (StoredTexels), the standard
+//        library's threads where the platform has them (KESTRAWIN_IMAGE_THREADS).
 #pragma once
 #include <atomic>
 #include <memory>
@@ -61,15 +62,6 @@ class ImageLoad {
   std::condition_variable finished_;
 #endif
 };
-
-// The picture's texels that are not clear, grown by a texel (as far as linear sampling
-// reaches) and clipped to it: what a texture needs to store. A picture of one colour
-// (wholly clear included) keeps that one texel.
-StoredTexels trimToNonClear(Image image);
-// Whether every texel (RGBA, 4 bytes) equals the first.
-bool allAlike(const std::vector<uint8_t>& rgba);
-// The stored form of a picture of one colour: that texel (clear when null).
-StoredTexels oneColourTexel(const uint8_t* texel);
 
 // Queues the file for the back-end; the load is also what waits for it.
 std::shared_ptr<ImageLoad> queueImageLoad(const std::string& fullPath);

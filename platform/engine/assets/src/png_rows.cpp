@@ -1,6 +1,6 @@
 // png_rows.cpp: PngRows — package PNGs decoded row by row with libpng's sequential reader,
 //        each row premultiplied and kept only from the first row that is not wholly clear.
-// Depends on: png_rows.h, image_loads.h, stage/image.h, stage/log.h, libpng.
+// Depends on: png_rows.h, stage/image.h, stage/log.h, libpng.
 #include "png_rows.h"
 
 #include <png.h>
@@ -10,7 +10,6 @@
 #include <fstream>
 #include <iterator>
 
-#include "image_loads.h"
 #include "stage/image.h"
 #include "stage/log.h"
 
@@ -32,6 +31,17 @@ struct PngRows::Decoder {
 namespace {
 
 constexpr const char* kTag = "assets";
+
+bool allAlike(const std::vector<uint8_t>& rgba) {
+  return rgba.size() >= 4 && std::equal(rgba.begin() + 4, rgba.end(), rgba.begin());
+}
+
+// The stored form of a picture of one colour: that texel (clear when null).
+StoredTexels oneColourTexel(const uint8_t* texel) {
+  StoredTexels out{std::vector<uint8_t>(4, 0), 0, 0, 1, 1, true, true};
+  if (texel) std::copy_n(texel, 4, out.pixels.begin());
+  return out;
+}
 
 void readFromMemory(png_structp png, png_bytep out, size_t size) {
   auto* d = static_cast<PngRows::Decoder*>(png_get_io_ptr(png));
@@ -120,13 +130,21 @@ bool PngRows::decode(int rows) {
   Decoder& d = *decoder_;
   if (d.simplified) {
     std::optional<Image> image = decodePng(d.file.data(), d.file.size(), path_);
-    if (image) whole_ = trimToNonClear(std::move(*image));
-    failed_ = !image;
     decoder_.reset();
+    failed_ = !image;
+    if (image) {
+      width_ = image->width, height_ = image->height, minX_ = width_;
+      const size_t rowBytes = size_t(width_) * 4;
+      for (int y = 0; y < height_; ++y) keepRow(y, image->pixels.data() + size_t(y) * rowBytes);
+    }
     return !failed_;
   }
   const int to = next_ + std::clamp(rows, 1, height_ - next_);
-  if (!readRows(d, next_, to, to == height_, [this](int y, uint8_t* row) { keepRow(y, row); })) {
+  const size_t rowBytes = size_t(width_) * 4;
+  if (!readRows(d, next_, to, to == height_, [&](int y, uint8_t* row) {
+        premultiplyAlpha(row, rowBytes);
+        keepRow(y, row);
+      })) {
     logWrite(LogLevel::Error, kTag, "image %s: damaged or truncated PNG (%s)", path_.c_str(), d.error.c_str());
     failed_ = true;
     band_ = {};
@@ -138,8 +156,7 @@ bool PngRows::decode(int rows) {
   return true;
 }
 
-void PngRows::keepRow(int y, uint8_t* row) {
-  premultiplyAlpha(row, size_t(width_) * 4);
+void PngRows::keepRow(int y, const uint8_t* row) {
   const uint32_t* texels = reinterpret_cast<const uint32_t*>(row);
   int first = 0;
   while (first < width_ && texels[first] == 0) ++first;
@@ -166,12 +183,11 @@ std::optional<StoredTexels> PngRows::take() {
   while (decoder_ && decode(64)) {
   }
   if (failed_) return std::nullopt;
-  if (whole_) return std::move(whole_);
   return trimmedBand();
 }
 
-// The band's texels that are not clear grown by one texel and clipped to the picture, as
-// trimToNonClear would cut them from the whole.
+// The band's texels that are not clear, grown by a texel (as far as linear sampling
+// reaches) and clipped to the picture: what a texture needs to store.
 std::optional<StoredTexels> PngRows::trimmedBand() {
   if (last_ < 0) return oneColourTexel(nullptr);
   const int left = std::max(0, minX_ - 1), top = std::max(0, first_ - 1);

@@ -4,13 +4,12 @@
 //        on demand, so one large picture can be spread over several frames; of the rows it
 //        keeps only the band from the first to the last that is not wholly clear, so a
 //        mostly clear layer never holds its whole picture in memory, and a picture of one
-//        colour is kept as that one texel. The result is what
-//        trimToNonClear gives for the same file decoded whole. Files libpng's simplified
-//        reader would convert rather than copy (palette, grey, transparency chunks, 16-bit
-//        samples, interlacing, colour-space chunks) are decoded whole by that reader at
-//        the first call, so every picture stays the same.
-// Depends on: image_loads.h (trimToNonClear), stage/image.h (loadPng), libpng (in the
-//        implementation only).
+//        colour is kept as that one texel. Files libpng's simplified reader would convert
+//        rather than copy (palette, grey, transparency chunks, 16-bit samples, interlacing,
+//        colour-space chunks) are decoded whole by that reader at the first call and kept
+//        the same way, row by row, so every picture stays the same.
+// Depends on: stage/image.h (decodePng, premultiplyAlpha), stage/texture.h (StoredTexels),
+//        libpng (in the implementation only).
 #pragma once
 #include <memory>
 #include <optional>
@@ -39,12 +38,11 @@ class PngRows {
 
  private:
   PngRows() = default;
-  void keepRow(int y, uint8_t* row);  // premultiplies the row in place
+  void keepRow(int y, const uint8_t* row);  // a premultiplied row
   std::optional<StoredTexels> trimmedBand();
 
   std::string path_;
   std::unique_ptr<Decoder> decoder_;
-  std::optional<StoredTexels> whole_;  // files the simplified reader decodes
   bool failed_ = false;
   int width_ = 0, height_ = 0, next_ = 0;  // next_: the next row to decode
   // Rows first_..last_ of the picture, full width; the wholly clear rows since last_ are
