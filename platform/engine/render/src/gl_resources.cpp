@@ -47,11 +47,6 @@ std::string withDefaultPrecision(const std::string& source) {
   return line + source;
 }
 
-// Whether all the texels are alike (each equals the one before it).
-bool oneColour(const std::vector<uint8_t>& pixels) {
-  return pixels.size() >= 4 && std::equal(pixels.begin() + 4, pixels.end(), pixels.begin());
-}
-
 // Clears the texels of the bound w x h texture outside `stored`, a band of rows at a time
 // from one small buffer of clear texels.
 void uploadClearAround(const StoredTexels& stored, int w, int h) {
@@ -133,14 +128,10 @@ GLuint ensureTexture(Texture2D& texture) {
   }
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
   const Rect gpu = texture.getGpuRect();
-  const std::vector<uint8_t>& storedPixels = texture.getPixels();
-  if (stored.oneColour || (texture.isStoredWhole() && oneColour(storedPixels))) {
-    // Every texel of the picture alike (a dimming layer, a clear picture): one texel gives
-    // every sample the same colour.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, storedPixels.data());
-  } else if (texture.isStoredWhole() || int(gpu.size.width) != w || int(gpu.size.height) != h) {
-    // The stored texels are what the copy holds: the whole picture, or a mostly clear one's
-    // part that is not clear.
+  if (stored.oneColour || texture.isStoredWhole() || gpu != Rect(0, 0, float(w), float(h))) {
+    // The stored texels are what the copy holds: the whole picture, a mostly clear one's
+    // part that is not clear, or the one texel of a picture of one colour (which gives
+    // every sample that colour).
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, stored.width, stored.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.getPixels().data());
   } else {
