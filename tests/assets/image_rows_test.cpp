@@ -46,20 +46,9 @@ void expectStoredAsWhole(stage::Texture2D* texture, const std::string& path) {
   EXPECT_TRUE(texture->getPixels() == expected.pixels) << "texels differ";
 }
 
-class ImageRows : public AssetTest, public ::testing::WithParamInterface<stage::ImageDecoding> {
+class ImageRows : public OnEachBackEnd<AssetTest> {
  protected:
-  void SetUp() override {
-    AssetTest::SetUp();
-    old_ = stage::imageDecoding();
-    stage::setImageDecoding(GetParam());
-  }
-  void TearDown() override {
-    stage::setImageDecoding(old_);
-    stage::setImageSliceDeadline(stage::kImageSliceDeadline);
-    AssetTest::TearDown();
-  }
   stage::TextureCache* cache() { return stage::Director::getInstance()->getTextureCache(); }
-  stage::ImageDecoding old_ = stage::ImageDecoding::Threads;
 };
 
 // How a fixture file is written: libpng's own writer, so that no chunk is added unasked.
@@ -162,15 +151,12 @@ TEST_P(ImageRows, EveryPackagePictureStoresWhatTheWholeDecodeGives) {
   EXPECT_TRUE(logLines().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, ImageRows,
-                         ::testing::Values(stage::ImageDecoding::Threads, stage::ImageDecoding::Slices),
-                         [](const auto& info) { return info.param == stage::ImageDecoding::Threads ? "Threads" : "Slices"; });
+INSTANTIATE_TEST_SUITE_P(BackEnds, ImageRows, kBackEnds, backEndName);
 
 // Without time left in a frame, a tall picture takes a few rows a frame; asked for part-way,
 // it is finished there and then, and the next file goes on from its first row.
 TEST_F(AssetTest, SlicesSpreadOnePictureOverFramesAndFinishItWhenAskedPartWay) {
-  const stage::ImageDecoding old = stage::imageDecoding();
-  stage::setImageDecoding(stage::ImageDecoding::Slices);
+  UsingImageDecoding slices(stage::ImageDecoding::Slices);
   stage::setImageSliceDeadline(0);
   writeInForm(root_, {"first.png", PNG_COLOR_TYPE_RGBA, 8});  // 30 rows: two frames' steps
   writeInForm(root_, {"second.png", PNG_COLOR_TYPE_RGBA, 8});
@@ -188,8 +174,6 @@ TEST_F(AssetTest, SlicesSpreadOnePictureOverFramesAndFinishItWhenAskedPartWay) {
   stage::waitForImageDecodes();
   expectStoredAsWhole(second, (root_ / "second.png").string());
   EXPECT_TRUE(logLines().empty());
-  stage::setImageSliceDeadline(stage::kImageSliceDeadline);
-  stage::setImageDecoding(old);
 }
 
 }  // namespace

@@ -180,18 +180,8 @@ TEST_F(ImageTest, MissingOrDamagedImagesGiveNullAndOneLogLineNamingTheFile) {
 
 // Package images with each back-end: the texture has the header's size at once and its
 // texels when asked for, trimmed to those that are not clear.
-class ImageLoads : public ImageTest, public ::testing::WithParamInterface<stage::ImageDecoding> {
+class ImageLoads : public OnEachBackEnd<ImageTest> {
  protected:
-  void SetUp() override {
-    ImageTest::SetUp();
-    old_ = stage::imageDecoding();
-    stage::setImageDecoding(GetParam());
-  }
-  void TearDown() override {
-    stage::setImageDecoding(old_);
-    stage::setImageSliceDeadline(stage::kImageSliceDeadline);
-    ImageTest::TearDown();
-  }
   // A w x h image, clear but for a block of `colour` at [x0, x1) x [y0, y1) (rows from the top).
   std::string writeMarked(const std::string& rel, int w, int h, int x0, int y0, int x1, int y1) {
     std::vector<uint8_t> rgba(size_t(w) * size_t(h) * 4, 0);
@@ -205,7 +195,6 @@ class ImageLoads : public ImageTest, public ::testing::WithParamInterface<stage:
     EXPECT_TRUE(stage::writePng(full, w, h, rgba));
     return full;
   }
-  stage::ImageDecoding old_ = stage::ImageDecoding::Threads;
 };
 
 TEST_P(ImageLoads, PackageImagesHaveTheirSizeAtOnceAndTheirNonClearTexelsWhenAskedFor) {
@@ -284,13 +273,10 @@ TEST_P(ImageLoads, ATextureDroppedBeforeItsPixelsAreWantedIsNeverDecoded) {
   EXPECT_EQ(logCount("gone-soon.png"), 0u) << "cancelled, not attempted";
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, ImageLoads,
-                         ::testing::Values(stage::ImageDecoding::Threads, stage::ImageDecoding::Slices),
-                         [](const auto& info) { return info.param == stage::ImageDecoding::Threads ? "Threads" : "Slices"; });
+INSTANTIATE_TEST_SUITE_P(BackEnds, ImageLoads, kBackEnds, backEndName);
 
 TEST_F(ImageTest, WithoutThreadsImagesDecodeAtTheEndOfFramesInTheTimeLeft) {
-  const stage::ImageDecoding old = stage::imageDecoding();
-  stage::setImageDecoding(stage::ImageDecoding::Slices);
+  UsingImageDecoding slices(stage::ImageDecoding::Slices);
   std::vector<uint8_t> shaded;
   for (int i = 0; i < 50 * 50; ++i) shaded.insert(shaded.end(), {uint8_t(i), 100, 50, 255});
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(stage::writePng((root_ / ("slice" + std::to_string(i) + ".png")).string(), 50, 50, shaded));
@@ -307,8 +293,6 @@ TEST_F(ImageTest, WithoutThreadsImagesDecodeAtTheEndOfFramesInTheTimeLeft) {
   director->mainLoop(1.0f / 30);
   EXPECT_EQ(stage::imageDecodesWaiting(), 0u);
   for (stage::Texture2D* t : textures) EXPECT_EQ(t->getPixels(), stage::loadPng(t->getPath())->pixels);
-  stage::setImageSliceDeadline(stage::kImageSliceDeadline);
-  stage::setImageDecoding(old);
 }
 
 TEST_F(ImageTest, SpritesAndMenuItemsLoadTheirImagesByName) {
