@@ -19,6 +19,12 @@ const char* effectKindName(EffectKind kind) {
 void Observations::record(EffectKind kind, const std::string& what) {
   std::lock_guard lock(mutex_);
   windows_[size_t(kind)].push_back(what);
+  ++recorded_;
+}
+
+size_t Observations::recordedCount() {
+  std::lock_guard lock(mutex_);
+  return recorded_;
 }
 
 std::vector<std::string> Observations::take(EffectKind kind) {

@@ -168,11 +168,17 @@ const std::map<std::string, Syntax>& commands() {
       {"expect image", {Op::ExpectImage, Args::NodeImage, "expect image NAME FILE"}},
       {"expect file", {Op::ExpectFile, Args::File, "expect file NAME [WxH]"}},
       {"expect photos", {Op::ExpectPhotos, Args::Count, "expect photos N"}},
+      {"expect answered", {Op::ExpectAnswered, Args::None, "expect answered"}},
   };
   return table;
 }
 
-bool negatable(Op op) { return op == Op::ExpectSound || op == Op::ExpectMusic || op == Op::ExpectMessage || op == Op::ExpectUrl; }
+// The word that turns an expectation round: "no" for effects, "not" for answered; "" when
+// it has no such form.
+std::string negationOf(Op op) {
+  if (op == Op::ExpectSound || op == Op::ExpectMusic || op == Op::ExpectMessage || op == Op::ExpectUrl) return "no";
+  return op == Op::ExpectAnswered ? "not" : "";
+}
 
 // Fills `step` from the arguments; returns an error message or "".
 std::string readArgs(const Syntax& syntax, const std::vector<Token>& a, Step& step) {
@@ -312,8 +318,7 @@ std::string SettingValue::describe() const {
 std::string opName(Op op, bool negated) {
   for (const auto& [word, syntax] : commands()) {
     if (syntax.op != op) continue;
-    if (negated) return "expect no" + word.substr(6);
-    return word;
+    return negated ? "expect " + negationOf(op) + word.substr(6) : word;
   }
   return "?";
 }
@@ -344,13 +349,13 @@ ParseResult parseScenario(const std::string& text, const std::string& fileName) 
       continue;
     }
 
-    // The command word(s): `expect KIND` or `expect no KIND`.
+    // The command word(s): `expect KIND`, `expect no KIND` or `expect not KIND`.
     std::string word = tokens.empty() ? "" : tokens[0].text;
     size_t argsFrom = 1;
-    bool negated = false;
+    std::string negation;
     if (word == "expect") {
-      if (tokens.size() >= 3 && tokens[1].text == "no") {
-        negated = true;
+      if (tokens.size() >= 3 && (tokens[1].text == "no" || tokens[1].text == "not")) {
+        negation = tokens[1].text;
         word += " " + tokens[2].text;
         argsFrom = 3;
       } else if (tokens.size() >= 2) {
@@ -358,14 +363,16 @@ ParseResult parseScenario(const std::string& text, const std::string& fileName) 
         argsFrom = 2;
       }
     }
+    const bool negated = !negation.empty();
     auto it = commands().find(word);
     if (it == commands().end() || (!tokens.empty() && tokens[0].quoted)) {
-      fail("unknown command '" + (negated ? "expect no" + word.substr(6) : word) + "'");
+      fail("unknown command '" + (negated ? "expect " + negation + word.substr(6) : word) + "'");
       continue;
     }
     const Syntax& syntax = it->second;
-    if (negated && !negatable(syntax.op)) {
-      fail("'" + word + "' has no 'no' form");
+    if (negated && negation != negationOf(syntax.op)) {
+      fail("'" + word + "' has no '" + negation + "' form" +
+           (negationOf(syntax.op).empty() ? "" : ": write 'expect " + negationOf(syntax.op) + word.substr(6) + "'"));
       continue;
     }
 

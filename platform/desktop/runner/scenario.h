@@ -30,6 +30,7 @@ enum class Op {
   ExpectSound, ExpectMusic, ExpectMessage, ExpectUrl,  // effects since the last check of the kind
   ExpectImage, ExpectFile,                       // a sprite's image; a file in the writable folder
   ExpectPhotos,                                  // how many photos the host has kept
+  ExpectAnswered,                                // whether the game answered the last touch
   Screenshot,
   Tree,                                          // print the running scene's node tree
 };
@@ -37,7 +38,7 @@ enum class Op {
 struct Step {
   Op op = Op::Wait;
   int line = 0;
-  bool negated = false;    // expect no sound / music / message / url
+  bool negated = false;    // expect no sound / music / message / url, expect not answered
   std::string name;        // node path, class, key, sound path, message name, URL, file, ad answers,
                            // on / off
   std::string target;      // drag / rub target node; expect image's file
@@ -76,7 +77,8 @@ inline constexpr int kMaxTouchEvents = 10000;  // drag STEPS, rub MOVES
 
 ParseResult parseScenario(const std::string& text, const std::string& fileName);
 
-// The name of a command as written (for messages): "expect no sound", "tap-at", ...
+// The name of a command as written (for messages): "expect no sound", "expect not
+// answered", "tap-at", ...
 std::string opName(Op op, bool negated = false);
 
 }  // namespace kestrawin::scenario

@@ -2,7 +2,10 @@
 // Frames, node lookup, touches and keys go through the headless driver; each frame is
 // drawn by the GL renderer. Touches are dispatched at once (no frame passes between the
 // events of a tap, drag or rub); time passes only with `wait` and `frames`.
-// Depends on: scenario_runner.h, node_lookup.h, observations.h, interrupt.h, ../game_host.h,
+// A touch (press to release) that changed nothing in the game gets a line at the line that
+// began it; `expect [not] answered` checks the last one.
+// Depends on: scenario_runner.h, node_lookup.h, observations.h, touch_answer.h, interrupt.h,
+//        ../game_host.h,
 //        stage core (sprite), stage/image.h, stage/file_utils.h, stage/user_default.h,
 //        stage/audio.h, stage/host.h, bridge/ndk_helper.h.
 #include "scenario_runner.h"
@@ -22,6 +25,7 @@
 #include "node_lookup.h"
 #include "interrupt.h"
 #include "observations.h"
+#include "touch_answer.h"
 #include "stage/audio.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
@@ -88,6 +92,18 @@ bool sameFile(const std::string& a, const std::string& b) {
   return a == b || fs::equivalent(a, b, ec);
 }
 
+// A touch command as a QA writer wrote it, without its counts: "tap playBtn", "tap-at 400 50".
+std::string touchCommand(const Step& s) {
+  char xy[64];
+  std::snprintf(xy, sizeof xy, "%g %g", s.x, s.y);
+  std::string text = opName(s.op) + " ";
+  switch (s.op) {
+    case Op::TapAt: case Op::PressAt: case Op::MoveAt: return text + xy;
+    case Op::Drag: case Op::Rub: return text + s.name + " " + s.target;
+    default: return text + s.name;
+  }
+}
+
 // A resolved asset path as the game names it: relative to the package root when inside it.
 std::string packageName(const std::string& full) {
   const std::string& root = stage::FileUtils::getInstance()->getDefaultResourceRootPath();
@@ -120,6 +136,8 @@ class Run {
   int screenshot(const Step& s);
   int expectImage(const Step& s);
   int expectFile(const Step& s);
+  int expectAnswered(const Step& s);
+  void dispatchTouch(const Step& s, stage::Vec2 at, stage::Vec2 goal);
   std::string photosDir_;  // where the host keeps photos now; empty: off
 
   void frames(int n) {
@@ -152,6 +170,18 @@ class Run {
   Observations seen_;
   size_t urlsSeen_ = 0;
   bool exited_ = false;
+  // The last touch, from the command that pressed to the one that released: answered once
+  // any of its commands changed something (`answer` says what first).
+  struct TouchRecord {
+    int line = 0;
+    std::string command;
+    bool answered = false;
+    std::string answer;
+  };
+  std::optional<TouchRecord> lastTouch_;
+  GameState gameState() {
+    return captureGameState(seen_.recordedCount() + stage::host::openedURLs().size());
+  }
 };
 
 int Run::execute(const std::function<stage::Application*()>& makeApplication) {
@@ -298,6 +328,20 @@ int Run::touch(const Step& s) {
     goal = stage::Headless::centreOf(t);
   }
 
+  if (pressing || !lastTouch_) lastTouch_ = TouchRecord{s.line, touchCommand(s), false, ""};
+  GameState before = gameState();
+  dispatchTouch(s, at, goal);
+  TouchRecord& t = *lastTouch_;
+  if (!t.answered) {
+    t.answer = firstChange(before, gameState());
+    t.answered = !t.answer.empty();
+  }
+  bool ends = s.op == Op::Tap || s.op == Op::TapAt || s.op == Op::Drag || s.op == Op::Release;
+  if (ends && !t.answered) out_ << scenario_.file << ":" << t.line << ": " << t.command << ": nothing answered it\n";
+  return kPassed;
+}
+
+void Run::dispatchTouch(const Step& s, stage::Vec2 at, stage::Vec2 goal) {
   switch (s.op) {
     case Op::Tap: case Op::TapAt:
       driver_->tapAt(at);
@@ -324,7 +368,6 @@ int Run::touch(const Step& s) {
     default:
       break;
   }
-  return kPassed;
 }
 
 int Run::expectation(const Step& s) {
@@ -364,6 +407,8 @@ int Run::expectation(const Step& s) {
       return expectImage(s);
     case Op::ExpectFile:
       return expectFile(s);
+    case Op::ExpectAnswered:
+      return expectAnswered(s);
     case Op::ExpectPhotos: {
       size_t kept = photosDir_.empty() ? 0 : PhotoFolder(photosDir_).photos().size();
       if (kept == size_t(s.count)) return kPassed;
@@ -413,6 +458,15 @@ int Run::expectFile(const Step& s) {
   if (!image) return fail(s, expected, "a file that is not a readable PNG");
   if (image->width == s.width && image->height == s.height) return kPassed;
   return fail(s, expected, "a " + size(image->width, image->height) + " PNG");
+}
+
+int Run::expectAnswered(const Step& s) {
+  if (!lastTouch_) return fail(s, s.negated ? "a touch nothing answered" : "an answered touch", "no touch so far");
+  const TouchRecord& t = *lastTouch_;
+  if (t.answered != s.negated) return kPassed;
+  std::string touch = t.command + " (line " + std::to_string(t.line) + ")";
+  return fail(s, s.negated ? "nothing to answer " + touch : touch + " answered",
+              t.answered ? "it answered: " + t.answer : "nothing answered it");
 }
 
 int Run::screenshot(const Step& s) {

@@ -79,6 +79,10 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 
 bool Scheduler::isScheduled(const std::string& key, void* target) const { return findTimer(key, target) != nullptr; }
 
+size_t Scheduler::timerCount() const {
+  return size_t(std::count_if(timers_.begin(), timers_.end(), [](const Timer* t) { return !t->removed; }));
+}
+
 void Scheduler::pauseTarget(void* target) { pausedTargets_.insert(target); }
 void Scheduler::resumeTarget(void* target) { pausedTargets_.erase(target); }
 bool Scheduler::isTargetPaused(void* target) const { return pausedTargets_.count(target) != 0; }

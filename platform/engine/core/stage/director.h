@@ -68,6 +68,8 @@ class Director {
   void replaceScene(Scene* scene);
   // The running screen; during a fade, the incoming scene.
   Scene* getRunningScene() const;
+  // The scene replaceScene was given, until the next tick hands over to it; null otherwise.
+  Scene* getNextScene() const { return next_; }
   TransitionFade* getTransition() const { return transition_; }
   bool isInTransition() const { return transition_ != nullptr; }
 

@@ -27,6 +27,8 @@ class Scheduler {
   void unschedule(const std::string& key, void* target);
   void unscheduleAllForTarget(void* target);
   bool isScheduled(const std::string& key, void* target) const;
+  // Timers scheduled and not yet removed, of every target.
+  size_t timerCount() const;
   void pauseTarget(void* target);
   void resumeTarget(void* target);
   bool isTargetPaused(void* target) const;
