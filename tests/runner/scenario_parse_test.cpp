@@ -62,6 +62,8 @@ TEST(ScenarioParse, EachCommandBecomesItsStep) {
       {"expect no url market://x", Op::ExpectUrl, true, "market://x", "", 0, 0, 0, 0},
       {"expect image girl/body dressup/item_0/3/0.png", Op::ExpectImage, false, "girl/body", "dressup/item_0/3/0.png", 0, 0, 0, 0},
       {"screenshot shots/end.png", Op::Screenshot, false, "shots/end.png", "", 0, 0, 0, 0},
+      {"expect answered", Op::ExpectAnswered, false, "", "", 0, 0, 0, 0},
+      {"expect not answered", Op::ExpectAnswered, true, "", "", 0, 0, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -163,6 +165,10 @@ TEST(ScenarioParse, MalformedLinesAreReportedWithFileAndLine) {
       {"expect colour red", "unknown command 'expect colour'"},
       {"expect", "unknown command 'expect'"},
       {"expect no scene MainMenu", "'expect scene' has no 'no' form"},
+      {"expect no answered", "'expect answered' has no 'no' form: write 'expect not answered'"},
+      {"expect not sound a.mp3", "'expect sound' has no 'not' form: write 'expect no sound'"},
+      {"expect not scene MainMenu", "'expect scene' has no 'not' form"},
+      {"expect answered tap", "expected: expect answered"},
       {"\"tap\" x", "unknown command 'tap'"},
       {"wait", "expected: wait SECONDS"},
       {"wait soon", "SECONDS must be a number of seconds, 0 or more: 'soon'"},

@@ -175,6 +175,10 @@ TEST(ScenarioRun, FailingStepPrintsFileLineExpectedAndFoundAndStops) {
       {"frames 1\nexpect image table scenes/demo/lampOn.png\n", "demo.scn:2: expect image: 'table' is not a sprite"},
       {"frames 1\nexpect image table/lamp scenes/demo/none.png\n", "demo.scn:2: expect image: no image 'scenes/demo/none.png' in the asset package"},
       {"frames 1\nexpect file GalleryImageName.png\n", "demo.scn:2: expect file: expected file GalleryImageName.png, found no such file in the writable folder"},
+      {"frames 1\nexpect answered\n", "demo.scn:2: expect answered: expected an answered touch, found no touch so far"},
+      {"frames 1\ntap-at 900 600\nexpect answered\n", "demo.scn:3: expect answered: expected tap-at 900 600 (line 2) answered, found nothing answered it"},
+      {"frames 1\ntap table/box\nexpect not answered\n", "demo.scn:3: expect not answered: expected nothing to answer tap table/box (line 2), found it answered: a sound, music, host message or URL"},
+      {"frames 1\nwait 1.2\npress sun\nmove-at 300 300\nexpect not answered\n", "demo.scn:5: expect not answered: expected nothing to answer press sun (line 3), found it answered: 'demo/sun' moved"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -384,5 +388,36 @@ TEST(ScenarioRun, TreePrintsTheRunningScenesNodes) {
            "opacity 100\n",
        }) {
     EXPECT_NE(o.out.find(line), std::string::npos) << line << "\nnot in:\n" << o.out;
+  }
+}
+
+TEST(ScenarioRun, ATouchNothingAnsweredGetsALineAtTheCommandThatBeganIt) {
+  // Each touch, then `expect answered` or `expect not answered` by whether a line is due.
+  struct Case {
+    const char* touch;
+    const char* line;  // "" when the game answers the touch
+  };
+  const Case cases[] = {
+      {"tap table/box", ""},                                   // the lamp, its sound, the stored count
+      {"tap title", ""},                                       // a URL only
+      {"drag star table/box 4", ""},
+      {"press sun\nmove-at 300 300\nrelease", ""},             // answered by its move
+      {"rub sun ground 4\nexpect answered\nrelease", ""},      // the touch so far, finger down
+      {"tap-at 900 600", "demo.scn:3: tap-at 900 600: nothing answered it"},  // under nothing
+      {"tap ground", "demo.scn:3: tap ground: nothing answered it"},          // a node no listener takes
+      // Taken but never moved, the sun shows nothing: the line names the press.
+      {"press sun\nwait 0.5\nrelease", "demo.scn:3: press sun: nothing answered it"},
+      // During the fade the engine gives touches to no one.
+      {"back\nframes 2\ntap-at 340 210", "demo.scn:5: tap-at 340 210: nothing answered it"},
+      {"drag ground table/box 3", "demo.scn:3: drag ground table/box: nothing answered it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.touch);
+    Outcome o = runText(std::string(kAfterIntro) + c.touch + (*c.line ? "\nexpect not answered\n" : "\nexpect answered\n"));
+    EXPECT_EQ(o.code, kPassed) << o.err;
+    if (*c.line)
+      EXPECT_NE(o.out.find(std::string(c.line) + "\n"), std::string::npos) << o.out;
+    else
+      EXPECT_EQ(o.out.find("nothing answered"), std::string::npos) << o.out;
   }
 }
