@@ -47,6 +47,7 @@ void loadAd::loadInterAd(stage::Node* layer, stage::Menu* menu) {
   overlayCentre_ = stage::Vec2(visible.width * 0.5f, visible.height * 0.5f - visible.height * 34.0f / 100.0f);
 
   overlay_ = overlaySprite(kOverlayImage);
+  overlay_->setName(kOverlayName);
   overlay_->setPosition(stage::Vec2::ZERO);
   overlay_->setAnchorPoint(stage::Vec2::ANCHOR_BOTTOM_LEFT);
   adLayer_->addChild(overlay_, kOverlayZ);

@@ -42,6 +42,8 @@ class loadAd : public Animations, public Music {
   const stage::Vec2& getOverlayCentre() const { return overlayCentre_; }
 
   static constexpr const char* kOverlayImage = "Adloading/bg.png";
+  // The overlay's node name: scenarios see when it has gone (it takes every touch till then).
+  static constexpr const char* kOverlayName = "loadingOverlay";
   static constexpr const char* kStripImage = "Adloading/strip.png";
   static constexpr const char* kBarImage = "Adloading/bar.png";
   static constexpr int kOverlayZ = 9;

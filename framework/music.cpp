@@ -55,6 +55,7 @@ void Music::addSoundButton(const stage::Vec2& position, stage::Node* layer) {
   soundButton_ = stage::MenuItemImage::create(picture, picture, [this](stage::Ref* sender) { menuSoundCallback(sender); });
   if (!soundButton_) return;  // the image is missing; the loader has said which
   soundButton_->setPosition(position);
+  soundButton_->setName(kSoundButtonName);
   soundMenu_ = stage::Menu::create(soundButton_);
   soundMenu_->setPosition(stage::Vec2::ZERO);
   soundSparkle_ = stage::ParticleSystem::create(kSoundSparkleFile);

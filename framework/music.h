@@ -65,6 +65,8 @@ class Music {
   static constexpr const char* kSoundOnImage = "soundOn.png";
   static constexpr const char* kSoundOffImage = "soundOff.png";
   static constexpr const char* kSoundSparkleFile = "particles/tinySound.plist";
+  // The sound button's node name, so scenarios and tests find it.
+  static constexpr const char* kSoundButtonName = "soundBtn";
 
  private:
   void setButtonPicture(const char* image);

@@ -67,6 +67,7 @@ bool GamePlaySceneSelection::init() {
   loadMap();
   startWalkers();
   homeButton_.reset(stage::Sprite::create("home.png"));
+  if (homeButton_) homeButton_->setName("home");  // named like the mini-games' home, for scenarios
   placeSuggestion();
   return true;
 }

@@ -33,8 +33,8 @@ stage::Director* director() { return stage::Director::getInstance(); }
 
 bool GamePlaySceneSnapShot::init() {
   if (!loadAd::init()) return false;
-  home_ = makeButton(kHomeImage, kHomePosition);
-  retry_ = makeButton(kRetryImage, kRetryPosition);
+  home_ = makeButton(kHomeImage, kHomePosition, "home");
+  retry_ = makeButton(kRetryImage, kRetryPosition, "retry");
   if (retry_) retry_->setVisible(true);
   std::vector<stage::MenuItem*> items;
   for (stage::MenuItemImage* item : {home_, retry_})
@@ -54,11 +54,13 @@ bool GamePlaySceneSnapShot::init() {
   return true;
 }
 
-// A pulsing image button; null (the loader has named the image) when it is missing.
-stage::MenuItemImage* GamePlaySceneSnapShot::makeButton(const char* image, stage::Vec2 position) {
+// A pulsing image button, named for scenarios; null (the loader has named the image) when
+// it is missing.
+stage::MenuItemImage* GamePlaySceneSnapShot::makeButton(const char* image, stage::Vec2 position, const char* name) {
   auto* item = stage::MenuItemImage::create(image, image, [this](stage::Ref* sender) { eventHandler(sender); });
   if (!item) return nullptr;
   item->setPosition(position);
+  item->setName(name);
   scaleUpDown(item, kPulseSeconds, kPulseUp, kPulseDown);
   return item;
 }

@@ -43,7 +43,7 @@ class GamePlaySceneSnapShot : public loadAd {
   GamePlaySceneSnapShot() = default;
 
  private:
-  stage::MenuItemImage* makeButton(const char* image, stage::Vec2 position);
+  stage::MenuItemImage* makeButton(const char* image, stage::Vec2 position, const char* name);
   void addPhoto();
   void addPlainBackground();
   void leaveFor(stage::MenuItemImage* pressed, stage::Scene* (*buildNext)());

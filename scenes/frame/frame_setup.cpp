@@ -188,7 +188,7 @@ stage::Sprite* MiniGameFrame::buildBlackCover() {
 
 void MiniGameFrame::buildCameraAndPhotoFrame() {
   const MiniGameRow& r = row();
-  cameraSprite_.reset(spriteOf(kCameraImage));
+  cameraSprite_.reset(namedSpriteOf(kCameraImage, "camera"));
   camera_ = cameraSprite_.get();
   photoFrame_.reset(spriteOf(kPhotoFrameImage));
   addChild(camera_, kCameraZ);
