@@ -5,9 +5,8 @@
 // A touch (press to release) that changed nothing in the game gets a line at the line that
 // began it; `expect [not] answered` checks the last one.
 // Depends on: scenario_runner.h, node_lookup.h, observations.h, touch_answer.h, interrupt.h,
-//        ../game_host.h,
-//        stage core (sprite), stage/image.h, stage/file_utils.h, stage/user_default.h,
-//        stage/audio.h, stage/host.h, bridge/ndk_helper.h.
+//        ../game_host.h, stage core (sprite), stage/image.h, stage/file_utils.h,
+//        stage/user_default.h, stage/audio.h, stage/host.h, bridge/ndk_helper.h.
 #include "scenario_runner.h"
 
 #include <cmath>
