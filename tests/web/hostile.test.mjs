@@ -4,9 +4,10 @@
 // is started by its play button and must reach the main menu and keep playing there, with
 // no page error, whatever the server answers: one byte over the rules' bound, a body that
 // never ends, a gzip bomb, an answer that stalls, oversized images, redirects to
-// javascript: and file:. Each case runs in a browser of its own, so the renderer's peak
-// resident size (its VmHWM) is that case's alone; it is printed beside the run with no
-// server and must stay within 150 MB of it. KESTRAWIN_HOSTILE_FIGURES=FILE also writes
+// javascript: and file:, rules that are not UTF-8 (the three bytes of a lone surrogate);
+// what the game keeps of it in local storage stays well-formed text. Each case runs in a
+// browser of its own, so the renderer's peak resident size (its VmHWM) is that case's
+// alone; it is printed beside the run with no server and must stay within 150 MB of it. KESTRAWIN_HOSTILE_FIGURES=FILE also writes
 // the figures there as JSON (bench_hostile_server prints them as its browser column).
 // Depends on: lib/site.mjs, lib/browser.mjs, node's http, zlib, fs, node:test; /proc, the
 //        browser's own process list (CDP).
@@ -90,6 +91,7 @@ const cases = [
     } },
   { name: 'redirect to javascript:', answer: (path, res, sent) => redirect(res, sent, 'javascript:alert(1)') },
   { name: 'redirect to file:', answer: (path, res, sent) => redirect(res, sent, 'file:///etc/passwd') },
+  { name: 'rules that are not UTF-8', answer: (path, res, sent) => send(res, sent, 200, Buffer.from([0xed, 0xa0, 0x80])) },
 ];
 
 // A server for one case: bounded in requests and in each answer's life; close() ends all.
@@ -147,6 +149,12 @@ async function play(site, promotion) {
       assert.ok(now.frames > frames + 30, `the game kept playing (${frames} -> ${now.frames} frames)`);
       const faults = log.filter((l) => /page error|aborted|out of bounds|RuntimeError/.test(l));
       assert.deepEqual(faults, [], 'no page error');
+      // What the game kept of the answers is well-formed text.
+      const odd = await page.evaluate(() => {
+        window.Module._kestrawin_flush();
+        return Object.keys(localStorage).filter((k) => !(k + localStorage.getItem(k)).isWellFormed());
+      });
+      assert.deepEqual(odd, [], 'no stored text holds a lone surrogate');
       return { peakMb: await rendererPeakMb(browser), log };
     } catch (err) {
       err.message += `\n${log.slice(-15).join('\n')}`;
