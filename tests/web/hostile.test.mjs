@@ -7,8 +7,9 @@
 // javascript: and file:, rules that are not UTF-8 (the three bytes of a lone surrogate);
 // what the game keeps of it in local storage stays well-formed text. Each case runs in a
 // browser of its own, so the renderer's peak resident size (its VmHWM) is that case's
-// alone; it is printed beside the run with no server and must stay within 150 MB of it. KESTRAWIN_HOSTILE_FIGURES=FILE also writes
-// the figures there as JSON (bench_hostile_server prints them as its browser column).
+// alone; it is printed beside the run with no server and must stay within 150 MB of it.
+// KESTRAWIN_HOSTILE_FIGURES=FILE also writes the figures there, a line a run
+// (bench_hostile_server prints them as its browser column).
 // Depends on: lib/site.mjs, lib/browser.mjs, node's http, zlib, fs, node:test; /proc, the
 //        browser's own process list (CDP).
 import { describe, test, before, after } from 'node:test';
@@ -98,17 +99,19 @@ const cases = [
 function hostileServer(answer, bomb) {
   const seen = [];
   const sent = { bytes: 0 };
+  const open = new Set();
   const server = http.createServer((req, res) => {
     const path = new URL(req.url, 'http://127.0.0.1').pathname;
     seen.push(path);
     if (seen.length > maxRequests) { res.writeHead(503, cors).end(); return; }
     const life = setTimeout(() => res.destroy(), answerLifeMs);
-    res.on('close', () => clearTimeout(life));
+    open.add(res);
+    res.on('close', () => { clearTimeout(life); open.delete(res); });
     answer(path, res, sent, { base: server.base, bomb });
   });
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => {
     server.base = `http://127.0.0.1:${server.address().port}`;
-    resolve({ base: server.base, seen, sent,
+    resolve({ base: server.base, seen, sent, open,
               close: () => new Promise((done) => { server.closeAllConnections(); server.close(done); }) });
   }));
 }
@@ -182,9 +185,11 @@ describe('a hostile promotion server', { concurrency: 2 }, () => {
       console.log(`${f.name.padEnd(32)} renderer peak ${f.peakMb.toFixed(0).padStart(5)} MB (target <= ${target.toFixed(0)}):`
                   + ` ${f.peakMb <= target ? 'met' : 'MISSED'}; server sent ${(f.sentBytes / 2 ** 20).toFixed(2)} MB`
                   + ` in ${f.requests} requests`);
+    // One line a run: its name, the renderer's peak and its target (none for the reference), in MB.
     if (process.env.KESTRAWIN_HOSTILE_FIGURES)
       fs.writeFileSync(process.env.KESTRAWIN_HOSTILE_FIGURES,
-                       JSON.stringify({ referenceMb: reference, roomMb: peakRoomMb, cases: figures }, null, 1));
+                       [`no server\t${reference.toFixed(1)}\t`, ...figures.map((f) => `${f.name}\t${f.peakMb.toFixed(1)}\t${target.toFixed(1)}`)]
+                         .join('\n') + '\n');
   });
 
   for (const c of cases) {
@@ -193,6 +198,7 @@ describe('a hostile promotion server', { concurrency: 2 }, () => {
       try {
         const { peakMb } = await play(site, server.base);
         figures.push({ name: c.name, peakMb, sentBytes: server.sent.bytes, requests: server.seen.length });
+        assert.equal(server.open.size, 0, 'every answer was ended or aborted by the browser');
         assert.ok(server.seen.includes(startPath), `the game asked for the rules (${server.seen.join(', ')})`);
         assert.ok(server.sent.bytes <= maxSentMb * 2 ** 20,
                   `the server sent ${(server.sent.bytes / 2 ** 20).toFixed(0)} MB: the transfers were not aborted`);
