@@ -5,11 +5,11 @@
 // wherever the browser lists it. 4-byte characters are counted as the four UTF-8 bytes
 // they are: a value of them just within the bound is kept, one just over it is not. And
 // ?script= takes only scenarios/NAME.scn of the package.
-// Depends on: lib/site.mjs, lib/browser.mjs, node:test.
-import { test, before, after } from 'node:test';
+// Depends on: lib/session.mjs, lib/browser.mjs, node:test.
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { requireSite, serveSite } from './lib/site.mjs';
-import { launch, recordConsole, waitFor } from './lib/browser.mjs';
+import { recordConsole, waitFor } from './lib/browser.mjs';
+import { siteAndBrowser } from './lib/session.mjs';
 
 const prefix = 'kestrawin.';
 const maxValueBytes = 64 * 1024;
@@ -31,24 +31,14 @@ const witnesses = ['0-first', 'm-middle', 'zz-last', `${emoji}-four-bytes`].map(
 const withinBound = { key: `${prefix}${emoji}kept`, value: 's:' + emoji.repeat(maxValueBytes / 4) };
 const overBound = { key: `${prefix}${emoji}over`, value: 's:' + emoji.repeat(maxValueBytes / 4 + 1) };
 
-let site;
-let browser;
-before(async () => {
-  requireSite();
-  site = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const held = siteAndBrowser();
 
 test('every item is read whatever its text; odd ones are dropped alone', { timeout: 180_000 }, async () => {
-  const context = await browser.newContext({ viewport: { width: 960, height: 640 } });
+  const context = await held.browser.newContext({ viewport: { width: 960, height: 640 } });
   const page = await context.newPage();
   const log = recordConsole(page);
   try {
-    await page.goto(`${site.url}index.html`, { timeout: 60_000 });
+    await page.goto(`${held.site.url}index.html`, { timeout: 60_000 });
     await page.evaluate((items) => { for (const [k, v] of items) localStorage.setItem(k, v); },
       [...badItems.map((i) => [i.key, i.value]), ...witnesses.map((k) => [k, tooLong]),
        [withinBound.key, withinBound.value], [overBound.key, overBound.value]]);
@@ -80,11 +70,11 @@ test('every item is read whatever its text; odd ones are dropped alone', { timeo
 
 test('?script= takes only a scenario of the package', { timeout: 120_000 }, async () => {
   for (const path of ['/dev/urandom', '/dev/tty', 'scenarios/../assets/x.scn', '/scenarios/smoke.scn']) {
-    const context = await browser.newContext();
+    const context = await held.browser.newContext();
     const page = await context.newPage();
     const log = recordConsole(page);
     try {
-      await page.goto(`${site.url}index.html?script=${encodeURIComponent(path)}`, { timeout: 60_000 });
+      await page.goto(`${held.site.url}index.html?script=${encodeURIComponent(path)}`, { timeout: 60_000 });
       await waitFor(page, `the end of ${path}`, () => window.kestrawinResult !== undefined, null, 30_000);
       assert.equal((await page.evaluate(() => window.kestrawinResult)).exitCode, 2, path);
       assert.ok(log.some((l) => l === `${path}: not a scenario of the package; ?script= takes scenarios/NAME.scn`),
