@@ -51,7 +51,8 @@ EM_JS(int, kw_storage_item, (const char* prefix, int i, char** out), {
 // 1 when the `size` bytes at `text` are well-formed UTF-8 (no surrogate, no overlong form).
 EM_JS(int, kw_is_utf8, (const char* text, double size), {
   try {
-    new TextDecoder("utf-8", {fatal: true}).decode(HEAPU8.subarray(text, text + size));
+    Module.kwUtf8 = Module.kwUtf8 || new TextDecoder("utf-8", {fatal: true});
+    Module.kwUtf8.decode(HEAPU8.subarray(text, text + size));
     return 1;
   } catch (e) {
     return 0;
@@ -91,7 +92,12 @@ std::string takeString(char* text) {
 // Text local storage can hold as it is: well-formed UTF-8 without a NUL (a NUL would cut
 // it short on the way, and bytes that are not UTF-8 would come back as other text).
 bool storable(std::string_view text) {
-  return text.find('\0') == std::string_view::npos && kw_is_utf8(text.data(), double(text.size()));
+  bool ascii = true;
+  for (char c : text) {
+    if (c == '\0') return false;
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  return ascii || kw_is_utf8(text.data(), double(text.size()));
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ struct FetchResult {
 
 struct FetchCalls {
   std::function<void(FetchResult&)> done;
-  // Decoded bytes so far (total: the stated length, 0 when unknown or encoded); returning
-  // false cancels the transfer (no `done`).
+  // Decoded bytes so far (total: the stated length, 0 when unknown; for a packed answer
+  // whose encoding the page is not shown, the packed length); returning false cancels the
+  // transfer (no `done`).
   std::function<bool(double total, double now)> progress;
 };
 
