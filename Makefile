@@ -96,6 +96,8 @@ web-test-deps: web-deps
 test-web: build web web-test-deps
 	cd tests/web && node --test touch.test.mjs
 	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test scenarios.test.mjs
+	cd tests/web && node --test hostile.test.mjs
+	cd tests/web && node --test store.test.mjs
 
 bench-web: build web web-test-deps
 	cd tests/web && node bench.mjs

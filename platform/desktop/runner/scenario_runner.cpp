@@ -4,9 +4,10 @@
 // events of a tap, drag or rub); time passes only with `wait` and `frames`.
 // A touch (press to release) that changed nothing in the game gets a line at the line that
 // began it; `expect [not] answered` checks the last one.
-// Depends on: scenario_runner.h, node_lookup.h, observations.h, touch_answer.h, interrupt.h,
-//        ../game_host.h, stage core (sprite), stage/image.h, stage/file_utils.h,
-//        stage/user_default.h, stage/audio.h, stage/host.h, bridge/ndk_helper.h.
+// Depends on: scenario_runner.h, node_lookup.h, observations.h, touch_answer.h,
+//        scenario_file.h, interrupt.h, ../game_host.h, stage core (sprite), stage/image.h,
+//        stage/file_utils.h, stage/user_default.h, stage/audio.h, stage/host.h,
+//        bridge/ndk_helper.h.
 #include "scenario_runner.h"
 
 #include <cmath>
@@ -24,7 +25,11 @@
 #include "node_lookup.h"
 #include "interrupt.h"
 #include "observations.h"
+<<<<<<< HEAD
 #include "touch_answer.h"
+=======
+#include "scenario_file.h"
+>>>>>>> main
 #include "stage/audio.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
@@ -495,14 +500,13 @@ int runScenario(const Scenario& scenario, const RunnerOptions& options,
 
 int runScenarioFile(const std::string& file, const RunnerOptions& options,
                     const std::function<stage::Application*()>& makeApplication, std::ostream& out, std::ostream& err) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err << file << ": cannot read the scenario\n";
+  std::string why;
+  std::optional<std::string> text = readScenarioFile(file, why);
+  if (!text) {
+    err << why << "\n";
     return kInvalid;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  ParseResult parsed = parseScenario(text.str(), file);
+  ParseResult parsed = parseScenario(*text, file);
   for (const ParseError& e : parsed.errors) err << e.text() << "\n";
   if (!parsed.ok()) return kInvalid;
   InterruptWatch watch;  // before the game starts any thread
