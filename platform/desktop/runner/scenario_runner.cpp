@@ -25,11 +25,8 @@
 #include "node_lookup.h"
 #include "interrupt.h"
 #include "observations.h"
-<<<<<<< HEAD
-#include "touch_answer.h"
-=======
 #include "scenario_file.h"
->>>>>>> main
+#include "touch_answer.h"
 #include "stage/audio.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
