@@ -58,9 +58,8 @@ class GamePlaySceneCleaning : public MiniGameFrame {
   static constexpr int kItemHeldFrame = 75, kItemBackFrame = 70, kBrushHeldFrame = 250;
   // Frames of the panel timeline where it rests.
   static constexpr int kPanelRestFrame = 50, kPanelAwayFrame = 0;
-  // A rub completes at the first overlapping move that finds the opacity below this;
-  // a colour layer at the first move that finds it at this or above.
-  static constexpr int kRubDoneBelow = 21;
+  // A colour layer completes at the first move that finds it at this or above (a rub by
+  // the frame's rubOnce).
   static constexpr int kColourDoneAt = 240;
 
   // For tests and the scenario runner.

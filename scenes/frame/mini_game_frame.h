@@ -112,6 +112,16 @@ class MiniGameFrame : public loadAd {
                        kHandZ = 7, kCoverZ = 20, kPopupZ = 20, kExitMenuZ = 30;
   static constexpr float kExitMenuGlobalZ = 10;
   static constexpr int kExpressionCount = 9;  // "sounds/expressions/0.mp3" … "8.mp3"
+  // A rub (a tool moved over what it wears away) lowers the worn node's opacity by one per
+  // overlapping move; the first move that finds it below this completes the rub.
+  static constexpr int kRubDoneBelow = 21;
+  // The overlapping move that completes a rub from `opacity` (236 from 255).
+  static constexpr int rubMovesToDone(int opacity) {
+    return opacity < kRubDoneBelow ? 1 : opacity - kRubDoneBelow + 2;
+  }
+  // One overlapping move of a rub: true when it completes (the opacity is below
+  // kRubDoneBelow, left as it is), otherwise `worn` loses one level of opacity.
+  static bool rubOnce(stage::Node* worn);
 
  protected:
   // --- content hooks of the scene ----------------------------------------------------------

@@ -35,8 +35,6 @@ class GamePlaySceneGetUp : public MiniGameFrame {
   static constexpr stage::Vec2 kCombHome{66.22f, 395.5f};
   static constexpr int kBrushingFrame = 360;
   static constexpr int kBarRestFrame = 50;
-  // A drag completes at the first overlapping move that finds the opacity below this.
-  static constexpr int kDoneBelowOpacity = 21;
   // The paste blob on the brush vanishes when the dirt's opacity reaches this.
   static constexpr int kPasteGoneOpacity = 100;
 
