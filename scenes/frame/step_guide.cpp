@@ -31,9 +31,70 @@ const std::vector<GuideStep> kGetUp = {
     {"glass_0", nullptr, 0, "Tap the glass!", kClick, 8.5f},
 };
 
+const std::vector<GuideStep> kClose = {
+    {"door", nullptr, 0, "Close the door!", kClick, 3.5f},
+    {"btns/button0", nullptr, 0, "Tap the key button!", kClick, 1},
+    {"key", nullptr, 0, "Tap the key!", kClick, 5.166f},
+    {"btns/button1", nullptr, 0, "Tap the paint button!", kClick, 0},
+    {"door3", nullptr, 0, "Pick a colour!", kClick, 0.1f},
+    {"tickBtn", nullptr, 0, "Tap the tick!", kClick, 0.8f},
+    {"brush", "dummy", 241, "Paint the door!", kClick, 4.033f},
+    {"btns/button2", nullptr, 0, "Tap the pen button!", kClick, 1},
+    {"pen", nullptr, 0, "Tap the pen!", kClick, 5.5f},
+    {"brd2", nullptr, 0, "Pick a picture!", kClick, 0.1f},
+    {"tickBtn", nullptr, 0, "Tap the tick!", kClick, 4.133f},
+    {"shower", nullptr, 0, "Wash the car!", kClick, 7.5f},
+    {"pump", nullptr, 0, "Tap the pump!", kClick, 1},
+    {"pump", nullptr, 0, "Tap the pump!", kClick, 3.333f},
+    {"pump", nullptr, 0, "Tap the pump!", kClick, 6.333f},
+    {"car4", nullptr, 0, "Pick a colour!", kClick, 0.1f},
+    {"tickBtn", nullptr, 0, "Tap the tick!", kClick, 3.7f},
+};
+
+const std::vector<GuideStep> kCooking = {
+    {"boxRect", nullptr, 0, "Tap the popcorn box!", "sounds/cinema-cooking/pouring-sounds (1).mp3", 3.5f},
+    {"rect1", nullptr, 0, "Tap the popcorn machine!", "sounds/cinema-cooking/speaking/popcorns.mp3", 5},
+    {"candyBoxRect", nullptr, 0, "Tap the sugar box!", "sounds/cinema-cooking/pouring-sounds (2).wav", 5.5f},
+    {"rect2", nullptr, 0, "Tap the candy stick!", "sounds/cinema-cooking/spoon-mixing.mp3", 6.17f},
+    {"cutomerCandyRect", nullptr, 0, "Give her the cotton candy!", "sounds/cinema-cooking/speaking/cotton-candy-done.mp3", 1.5f},
+    {"cutomerBurgerRect", nullptr, 0, "Give her the burger!", "sounds/cinema-cooking/put-items-on-table.mp3", 1.5f},
+    {"cutomerJuiceRect", nullptr, 0, "Give her the juice!", "sounds/Oskeld/Gildermoor/speaking/clean-plane.mp3", 2.5f},
+    {"scannerRect", nullptr, 0, "Tap the scanner!", "sounds/cinema-cooking/speaking/do-paymenr.mp3", 5.33f},
+    {"cardRect", nullptr, 0, "Tap the card!", "sounds/cinema-cooking/while-payment.mp3", 5},
+    {"gola2", nullptr, 0, "Give him the popcorn!", "sounds/cinema-cooking/speaking/cotton-candy-done.mp3", 2.5f},
+    {"burger2", nullptr, 0, "Give him the burger!", "sounds/cinema-cooking/put-items-on-table.mp3", 2},
+    {"juice2", nullptr, 0, "Give him the juice!", "sounds/cinema-cooking/put-items-on-table.mp3", 2},
+    {"scannerRect", nullptr, 0, "Tap the scanner!", "sounds/cinema-cooking/speaking/do-paymenr.mp3", 3},
+    {"cardRect", nullptr, 0, "Tap the card!", "sounds/cinema-cooking/while-payment.mp3", 5.1f},
+    {"cookingCash/cash0", nullptr, 0, "Tap the money!", "sounds/cinema-cooking/while-payment.mp3", 2.33f},
+    {"cookingCash/cash1", nullptr, 0, "Tap the money!", "sounds/cinema-cooking/while-payment.mp3", 2.33f},
+    {"cookingCash/cash2", nullptr, 0, "Tap the money!", "sounds/cinema-cooking/while-payment.mp3", 2.33f},
+};
+
+const std::vector<GuideStep> kHairStyle = {
+    {"towelCloth", nullptr, 0, "Tap the towel!", "sounds/popup-come.mp3", 2.33f},
+    {"shampooBtn", "rect", 0, "Put shampoo on her hair!", "sounds/hair-styling/speaking/shampoo.mp3", 10.7f},
+    {"showerBtn", nullptr, 0, "Tap the shower!", "sounds/hair-styling/shower.mp3", 5},
+    {"towelBtn", "rect", 236, "Dry her hair with the towel!", kClick, 0.5f},
+    {"combBtn", "rect", 0, "Comb her hair!", "sounds/hair-styling/speaking/comb-hairs.mp3", 2.83f},
+    {"scissorBtn", "rect", 0, "Cut her hair!", "sounds/hair-styling/speaking/cutting-time.mp3", 3.83f},
+    {"dryerBtn", nullptr, 0, "Tap the hair dryer!", "sounds/Oskeld/Gildermoor/shower.mp3", 6},
+    {"hairBtn", nullptr, 0, "Tap the hairstyle button!", "sounds/popup-come.mp3", 0.3f},
+    {"tick", nullptr, 0, "Pick a hairstyle, then tap the tick!", "sounds/hair-styling/speaking/colouring-time.mp3", 1},
+    {"colorBtn", nullptr, 0, "Tap the colour button!", kClick, 1},
+    {"colorMaking/btn0", nullptr, 0, "Tap the bottle!", kClick, 2.1f},
+    {"colorMaking/btn1", nullptr, 0, "Tap the bottle!", kClick, 2.5f},
+    {"colorMaking/btn2", nullptr, 0, "Tap the bottle!", kClick, 2.67f},
+    {"colorMaking/spoon", nullptr, 0, "Stir the colour!", kClick, 3.33f},
+    {"colorBrushBtn", "rect", 236, "Paint her hair!", kClick, 0},
+};
+
 const std::map<int, const std::vector<GuideStep>*>& tables() {
   static const std::map<int, const std::vector<GuideStep>*> byScene = {
       {1, &kGetUp},
+      {4, &kHairStyle},
+      {6, &kCooking},
+      {10, &kClose},
   };
   return byScene;
 }

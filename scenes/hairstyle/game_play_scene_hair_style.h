@@ -75,6 +75,11 @@ class GamePlaySceneHairStyle : public MiniGameFrame {
     drags_ = {};
     moves_ = 0;
   }
+  int openStep() const override {
+    const Steps& s = steps_;
+    return firstOpen({s.cloth, s.shampoo, s.shower, s.towel, s.comb, s.scissor, s.dryer, s.hairButton, s.tick,
+                      s.colorButton, s.bottle1, s.bottle2, s.bottle3, s.spoon, s.colorBrush});
+  }
   void setUpScene() override;
   void onIntro() override;
   void onStepsTouchBegan(StepTouch& touch) override;
