@@ -8,6 +8,8 @@
 //        stage core (sprite), stage/host.h (whether the host has the guide on).
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "menus/exit_menu.h"
 #include "scenes/frame/mini_game_frame.h"
@@ -20,25 +22,33 @@ constexpr const char* kGuideHandName = "guideHand";
 constexpr const char* kGuideSchedule = "guide";
 constexpr float kPressedScale = 0.85f;
 
-// The first node named `name` in the tree below `node`, depth first.
-stage::Node* findBelow(stage::Node* node, const std::string& name) {
-  for (stage::Node* child : node->getChildren()) {
-    if (child->getName() == name) return child;
-    if (stage::Node* found = findBelow(child, name)) return found;
-  }
-  return nullptr;
+void inDrawOrder(stage::Node* node, std::vector<stage::Node*>& out) {
+  const auto& children = node->getChildren();
+  size_t i = 0;
+  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) inDrawOrder(children[i], out);
+  out.push_back(node);
+  for (; i < children.size(); ++i) inDrawOrder(children[i], out);
 }
 
-// A runner's name: its first part anywhere below `base`, each further part a child.
+// A node by the scenario runner's name as the runner finds it: its first part any node
+// below `base`, each further part a child of the one before; of several, the one drawn on top.
 stage::Node* findByRunnerName(stage::Node* base, const std::string& path) {
-  size_t begin = 0, slash = path.find('/');
-  stage::Node* node = findBelow(base, path.substr(0, slash));
-  while (node && slash != std::string::npos) {
-    begin = slash + 1;
+  std::vector<stage::Node*> all;
+  inDrawOrder(base, all);
+  std::vector<std::string> parts;
+  for (size_t begin = 0, slash = 0; slash != std::string::npos; begin = slash + 1) {
     slash = path.find('/', begin);
-    node = node->getChildByName(path.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin));
+    parts.push_back(path.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin));
   }
-  return node;
+  stage::Node* best = nullptr;
+  for (size_t i = all.size(); i-- > 0;) {
+    stage::Node* node = all[i];
+    size_t p = parts.size();
+    for (stage::Node* n = node; p > 0 && n && n->getName() == parts[p - 1]; n = n->getParent()) --p;
+    if (p != 0) continue;
+    if (!best || node->getGlobalZOrder() > best->getGlobalZOrder()) best = node;
+  }
+  return best;
 }
 
 stage::Vec2 lerp(stage::Vec2 a, stage::Vec2 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }

@@ -89,10 +89,57 @@ const std::vector<GuideStep> kHairStyle = {
     {"colorBrushBtn", "rect", 236, "Paint her hair!", kClick, 0},
 };
 
+const std::vector<GuideStep> kSpa = {
+    {"tuzor", nullptr, 0, "Tap the tweezers!", kClick, 9},
+    {"tuzor", nullptr, 0, "Tap the tweezers!", kClick, 9},
+    {"pRemover", nullptr, 0, "Tap the cream!", kClick, 6},
+    {"pRemover", nullptr, 0, "Tap the cream!", kClick, 2.667f},
+    {"brush1", "dummy", 241, "Brush on the wax!", kClick, 4.333f},
+    {"strip", nullptr, 0, "Pull the strip!", kClick, 5},
+    {"brush2", "dummy_0", 419, "Paint on the mask!", kClick, 3.333f},
+    {"lipStick", nullptr, 0, "Tap the lipstick button!", kClick, 0},
+    {"lips3", nullptr, 0, "Pick a lipstick!", kClick, 0.4f},
+    {"tickBtn", nullptr, 0, "Tap the tick!", kClick, 0.9f},
+    {"earringBtn", nullptr, 0, "Tap the earring button!", kClick, 0},
+    {"earRing4", nullptr, 0, "Pick the earrings!", kClick, 0.4f},
+    {"tickBtn", nullptr, 0, "Tap the tick!", kClick, 1.9f},
+};
+
+const std::vector<GuideStep> kCleaning = {
+    {"btns/button0", nullptr, 0, "Tap the bin button!", kClick, 1.3f},
+    {"item1", "basket", 0, "Put it in the bin!", kClick, 0},
+    {"item2", "basket", 0, "Put it in the bin!", kClick, 0},
+    {"item3", "basket", 0, "Put it in the bin!", kClick, 0},
+    {"item4", "basket", 0, "Put it in the bin!", kClick, 2.7f},
+    {"sponge", "dust", 236, "Wipe off the dust!", kClick, 4.533f},
+    {"brush", "spider", 236, "Sweep away the web!", kClick, 3.533f},
+    {"btns/button2", nullptr, 0, "Tap the chair button!", kClick, 1.3f},
+    {"tuzorBtn", nullptr, 0, "Tap the pliers!", kClick, 4.333f},
+    {"patchBtn", nullptr, 0, "Tap the patch button!", kClick, 0},
+    {"patch3", nullptr, 0, "Pick a patch!", kClick, 0.4f},
+    {"tickBtn", nullptr, 0, "Tap the tick!", kClick, 0.033f},
+    {"needleBtn", nullptr, 0, "Tap the needle button!", kClick, 0.9f},
+    {"thread2", nullptr, 0, "Pick a thread!", kClick, 0.4f},
+    {"tickBtn", nullptr, 0, "Tap the tick!", kClick, 0.033f},
+    {"needle", nullptr, 0, "Tap the needle!", kClick, 5.733f},
+    {"btns/button3", nullptr, 0, "Tap the picture button!", kClick, 1},
+    {"pencil1", "dummy", 241, "Colour the picture!", kClick, 1.5f},
+    {"pencil2", "dummy", 241, "Colour the picture!", kClick, 1.5f},
+    {"pencil3", "dummy", 241, "Colour the picture!", kClick, 1.5f},
+    {"pencil4", "dummy", 241, "Colour the picture!", kClick, 3.5f},
+    {"btns/button4", nullptr, 0, "Tap the pillow button!", kClick, 1.2f},
+    {"pillow1", nullptr, 0, "Tap the pillow!", kClick, 2},
+    {"pillow2", nullptr, 0, "Tap the pillow!", kClick, 2},
+    {"pillow3", nullptr, 0, "Tap the pillow!", kClick, 2},
+    {"pillow4", nullptr, 0, "Tap the pillow!", kClick, 4},
+};
+
 const std::map<int, const std::vector<GuideStep>*>& tables() {
   static const std::map<int, const std::vector<GuideStep>*> byScene = {
       {1, &kGetUp},
+      {3, &kSpa},
       {4, &kHairStyle},
+      {5, &kCleaning},
       {6, &kCooking},
       {10, &kClose},
   };

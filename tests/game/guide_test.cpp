@@ -17,10 +17,12 @@
 #include "mini_game_world.h"
 #include "scenes/frame/mini_game_table.h"
 #include "scenes/frame/step_guide.h"
+#include "scenes/cleaning/game_play_scene_cleaning.h"
 #include "scenes/close/game_play_scene_close.h"
 #include "scenes/cooking/game_play_scene_cooking.h"
 #include "scenes/getup/game_play_scene_get_up.h"
 #include "scenes/hairstyle/game_play_scene_hair_style.h"
+#include "scenes/spa/game_play_scene_spa.h"
 #include "stage/headless.h"
 #include "stage/host.h"
 #include "stage/scene.h"
@@ -39,7 +41,9 @@ std::ostream& operator<<(std::ostream& os, const GuideScene& s) { return os << s
 
 const GuideScene kScenes[] = {
     {"GetUp", 1, [] { return GamePlaySceneGetUp::createScene(); }},
+    {"Spa", 3, [] { return GamePlaySceneSpa::createScene(); }},
     {"HairStyle", 4, [] { return GamePlaySceneHairStyle::createScene(); }},
+    {"Cleaning", 5, [] { return GamePlaySceneCleaning::createScene(); }},
     {"Cooking", 6, [] { return GamePlaySceneCooking::createScene(); }},
     {"Close", 10, [] { return GamePlaySceneClose::createScene(); }},
 };
