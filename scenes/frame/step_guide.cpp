@@ -134,6 +134,62 @@ const std::vector<GuideStep> kCleaning = {
     {"pillow4", nullptr, 0, "Tap the pillow!", kClick, 4},
 };
 
+const std::vector<GuideStep> kTickets = {
+    {"doorDummy", nullptr, 0, "Open the window!", kClick, 5.166f},
+    {"dummyNext", nullptr, 0, "Tap the arrow!", kClick, 0},
+    {"dummyBack", nullptr, 0, "Tap the arrow!", kClick, 0},
+    {"tick1", nullptr, 0, "Tap the tick!", "sounds/tickets/choose-film.mp3", 2.8f},
+    {"ticket3", nullptr, 0, "Pick a ticket!", kClick, 10.1f},
+    {"ticketSelec1", nullptr, 0, "Give her the ticket!", kClick, 2},
+    {"ticketSelec2", nullptr, 0, "Give her the ticket!", kClick, 3},
+    {"dummyChair2", nullptr, 0, "Pick a seat!", kClick, 1},
+    {"dummyChair2", nullptr, 0, "Pick a seat!", kClick, 3},
+    {"calculatorDummy", nullptr, 0, "Tap the calculator!", "sounds/tickets/calculator-use.mp3", 1},
+    {"calculatorDummy", nullptr, 0, "Tap the calculator!", kClick, 1},
+    {"calculatorDummy", nullptr, 0, "Tap the calculator!", kClick, 1},
+    {"calculatorDummy", nullptr, 0, "Tap the calculator!", kClick, 3.7f},
+    {"money1", nullptr, 0, "Take the money!", kClick, 2},
+    {"money2", nullptr, 0, "Take the money!", kClick, 2},
+    {"machine1", nullptr, 0, "Tap the cash machine!", kClick, 4},
+};
+
+const std::vector<GuideStep> kGlasses = {
+    {"item1", "glasses", 0, "Put it on the glasses!", kClick, 1.5f},
+    {"item2", "glasses", 0, "Put it on the glasses!", kClick, 1.5f},
+    {"item3", "glasses", 0, "Put it on the glasses!", kClick, 1.5f},
+    {"item4", "glasses", 0, "Put it on the glasses!", kClick, 1.5f},
+    {"btns/button1", nullptr, 0, "Tap the frames button!", kClick, 0},
+    {"glass3", nullptr, 0, "Pick a frame!", kClick, 0.4f},
+    {"tickBtn", nullptr, 0, "Tap the tick!", kClick, 2},
+    {"card", nullptr, 0, "Tap the card!", kClick, 2.166f},
+    {"machine", nullptr, 0, "Tap the machine!", kClick, 1.167f},
+    {"machine", nullptr, 0, "Tap the machine!", kClick, 1.167f},
+    {"machine", nullptr, 0, "Tap the machine!", kClick, 5.667f},
+    {"part1", nullptr, 0, "Tap the part!", kClick, 1.9f},
+    {"part2", nullptr, 0, "Tap the part!", kClick, 1.9f},
+    {"part3", nullptr, 0, "Tap the part!", kClick, 1.9f},
+    {"part4", nullptr, 0, "Tap the part!", kClick, 2.9f},
+    {"sheet", nullptr, 0, "Tap the sheet!", kClick, 2.9f},
+    {"screw1", nullptr, 0, "Tap the screw!", kClick, 2.9f},
+    {"screw2", nullptr, 0, "Tap the screw!", kClick, 3},
+    {"screwDriver", nullptr, 0, "Tap the screwdriver!", kClick, 4.867f},
+    {"screwDriver", nullptr, 0, "Tap the screwdriver!", kClick, 5.867f},
+};
+
+const std::vector<GuideStep> kEating = {
+    {"tab", nullptr, 0, "Tap the tablet!", kClick, 2.667f},
+    {"item1", "dummy0", 0, "Give the snack!", kClick, 6.5f},
+    {"item2", "dummy1", 0, "Give the snack!", kClick, 6.5f},
+    {"item3", "dummy2", 0, "Give the snack!", kClick, 6.5f},
+    {"item4", "dummy3", 0, "Give the snack!", kClick, 6.5f},
+    {"item5", "dummy4", 0, "Give the snack!", kClick, 6.5f},
+    {"item6", "dummy5", 0, "Give the snack!", kClick, 6.5f},
+    {"item7", "dummy6", 0, "Give the snack!", kClick, 6.5f},
+    {"item8", "dummy7", 0, "Give the snack!", kClick, 6.5f},
+    {"item9", "dummy8", 0, "Give the snack!", kClick, 6.5f},
+    {"item10", "dummy9", 0, "Give the snack!", kClick, 6},
+};
+
 const std::map<int, const std::vector<GuideStep>*>& tables() {
   static const std::map<int, const std::vector<GuideStep>*> byScene = {
       {1, &kGetUp},
@@ -141,6 +197,9 @@ const std::map<int, const std::vector<GuideStep>*>& tables() {
       {4, &kHairStyle},
       {5, &kCleaning},
       {6, &kCooking},
+      {7, &kTickets},
+      {8, &kGlasses},
+      {9, &kEating},
       {10, &kClose},
   };
   return byScene;

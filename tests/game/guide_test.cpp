@@ -20,9 +20,12 @@
 #include "scenes/cleaning/game_play_scene_cleaning.h"
 #include "scenes/close/game_play_scene_close.h"
 #include "scenes/cooking/game_play_scene_cooking.h"
+#include "scenes/eating/game_play_scene_eating.h"
 #include "scenes/getup/game_play_scene_get_up.h"
+#include "scenes/glasses/game_play_scene_glasses.h"
 #include "scenes/hairstyle/game_play_scene_hair_style.h"
 #include "scenes/spa/game_play_scene_spa.h"
+#include "scenes/tickets/game_play_scene_tickets.h"
 #include "stage/headless.h"
 #include "stage/host.h"
 #include "stage/scene.h"
@@ -45,6 +48,9 @@ const GuideScene kScenes[] = {
     {"HairStyle", 4, [] { return GamePlaySceneHairStyle::createScene(); }},
     {"Cleaning", 5, [] { return GamePlaySceneCleaning::createScene(); }},
     {"Cooking", 6, [] { return GamePlaySceneCooking::createScene(); }},
+    {"Tickets", 7, [] { return GamePlaySceneTickets::createScene(); }},
+    {"Glasses", 8, [] { return GamePlaySceneGlasses::createScene(); }},
+    {"Eating", 9, [] { return GamePlaySceneEating::createScene(); }},
     {"Close", 10, [] { return GamePlaySceneClose::createScene(); }},
 };
 
