@@ -1,5 +1,5 @@
 // step_guide.cpp: the ten mini-games' step tables, in play order, and the prompts' voices.
-// Each row names what a child touches by the scenario runner's names; a scene's openStep
+// Each table names its scene's class; each row names what a child touches by the scenario runner's names; a scene's openStep
 // says which row waits. The seconds are those from the step's last touch event until the
 // next row opens (for the last row: until the level-complete popup shows).
 // Depends on: scenes/frame/step_guide.h.
@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kClick = nullptr;
 
-const std::vector<GuideStep> kGetUp = {
+const GuideTable kGetUp = {"GamePlaySceneGetUp", {
     {"blanket", nullptr, 0, "Tap the blanket!", kClick, 4.333f},
     {"btns/button0", nullptr, 0, "Tap the toothbrush button!", kClick, 0},
     {"brush", nullptr, 0, "Tap the toothbrush!", kClick, 1},
@@ -29,9 +29,9 @@ const std::vector<GuideStep> kGetUp = {
     {"btns/button4", nullptr, 0, "Tap the juice button!", kClick, 1.3f},
     {"spoon1", nullptr, 0, "Tap the sugar spoon!", kClick, 3.5f},
     {"glass_0", nullptr, 0, "Tap the glass!", kClick, 8.5f},
-};
+}};
 
-const std::vector<GuideStep> kClose = {
+const GuideTable kClose = {"GamePlaySceneClose", {
     {"door", nullptr, 0, "Close the door!", kClick, 3.5f},
     {"btns/button0", nullptr, 0, "Tap the key button!", kClick, 1},
     {"key", nullptr, 0, "Tap the key!", kClick, 5.166f},
@@ -49,9 +49,9 @@ const std::vector<GuideStep> kClose = {
     {"pump", nullptr, 0, "Tap the pump!", kClick, 6.333f},
     {"car4", nullptr, 0, "Pick a colour!", kClick, 0.1f},
     {"tickBtn", nullptr, 0, "Tap the tick!", kClick, 3.7f},
-};
+}};
 
-const std::vector<GuideStep> kCooking = {
+const GuideTable kCooking = {"GamePlaySceneCooking", {
     {"boxRect", nullptr, 0, "Tap the popcorn box!", "sounds/cinema-cooking/pouring-sounds (1).mp3", 3.5f},
     {"rect1", nullptr, 0, "Tap the popcorn machine!", "sounds/cinema-cooking/speaking/popcorns.mp3", 5},
     {"candyBoxRect", nullptr, 0, "Tap the sugar box!", "sounds/cinema-cooking/pouring-sounds (2).wav", 5.5f},
@@ -69,9 +69,9 @@ const std::vector<GuideStep> kCooking = {
     {"cookingCash/cash0", nullptr, 0, "Tap the money!", "sounds/cinema-cooking/while-payment.mp3", 2.33f},
     {"cookingCash/cash1", nullptr, 0, "Tap the money!", "sounds/cinema-cooking/while-payment.mp3", 2.33f},
     {"cookingCash/cash2", nullptr, 0, "Tap the money!", "sounds/cinema-cooking/while-payment.mp3", 2.33f},
-};
+}};
 
-const std::vector<GuideStep> kHairStyle = {
+const GuideTable kHairStyle = {"GamePlaySceneHairStyle", {
     {"towelCloth", nullptr, 0, "Tap the towel!", "sounds/popup-come.mp3", 2.33f},
     {"shampooBtn", "rect", 0, "Put shampoo on her hair!", "sounds/hair-styling/speaking/shampoo.mp3", 10.7f},
     {"showerBtn", nullptr, 0, "Tap the shower!", "sounds/hair-styling/shower.mp3", 5},
@@ -87,9 +87,9 @@ const std::vector<GuideStep> kHairStyle = {
     {"colorMaking/btn2", nullptr, 0, "Tap the bottle!", kClick, 2.67f},
     {"colorMaking/spoon", nullptr, 0, "Stir the colour!", kClick, 3.33f},
     {"colorBrushBtn", "rect", 236, "Paint her hair!", kClick, 0},
-};
+}};
 
-const std::vector<GuideStep> kSpa = {
+const GuideTable kSpa = {"GamePlaySceneSpa", {
     {"tuzor", nullptr, 0, "Tap the tweezers!", kClick, 9},
     {"tuzor", nullptr, 0, "Tap the tweezers!", kClick, 9},
     {"pRemover", nullptr, 0, "Tap the cream!", kClick, 6},
@@ -103,9 +103,9 @@ const std::vector<GuideStep> kSpa = {
     {"earringBtn", nullptr, 0, "Tap the earring button!", kClick, 0},
     {"earRing4", nullptr, 0, "Pick the earrings!", kClick, 0.4f},
     {"tickBtn", nullptr, 0, "Tap the tick!", kClick, 1.9f},
-};
+}};
 
-const std::vector<GuideStep> kCleaning = {
+const GuideTable kCleaning = {"GamePlaySceneCleaning", {
     {"btns/button0", nullptr, 0, "Tap the bin button!", kClick, 1.3f},
     {"item1", "basket", 0, "Put it in the bin!", kClick, 0},
     {"item2", "basket", 0, "Put it in the bin!", kClick, 0},
@@ -132,9 +132,9 @@ const std::vector<GuideStep> kCleaning = {
     {"pillow2", nullptr, 0, "Tap the pillow!", kClick, 2},
     {"pillow3", nullptr, 0, "Tap the pillow!", kClick, 2},
     {"pillow4", nullptr, 0, "Tap the pillow!", kClick, 4},
-};
+}};
 
-const std::vector<GuideStep> kTickets = {
+const GuideTable kTickets = {"GamePlaySceneTickets", {
     {"doorDummy", nullptr, 0, "Open the window!", kClick, 5.166f},
     {"dummyNext", nullptr, 0, "Tap the arrow!", kClick, 0},
     {"dummyBack", nullptr, 0, "Tap the arrow!", kClick, 0},
@@ -151,9 +151,9 @@ const std::vector<GuideStep> kTickets = {
     {"money1", nullptr, 0, "Take the money!", kClick, 2},
     {"money2", nullptr, 0, "Take the money!", kClick, 2},
     {"machine1", nullptr, 0, "Tap the cash machine!", kClick, 4},
-};
+}};
 
-const std::vector<GuideStep> kGlasses = {
+const GuideTable kGlasses = {"GamePlaySceneGlasses", {
     {"item1", "glasses", 0, "Put it on the glasses!", kClick, 1.5f},
     {"item2", "glasses", 0, "Put it on the glasses!", kClick, 1.5f},
     {"item3", "glasses", 0, "Put it on the glasses!", kClick, 1.5f},
@@ -174,9 +174,9 @@ const std::vector<GuideStep> kGlasses = {
     {"screw2", nullptr, 0, "Tap the screw!", kClick, 3},
     {"screwDriver", nullptr, 0, "Tap the screwdriver!", kClick, 4.867f},
     {"screwDriver", nullptr, 0, "Tap the screwdriver!", kClick, 5.867f},
-};
+}};
 
-const std::vector<GuideStep> kEating = {
+const GuideTable kEating = {"GamePlaySceneEating", {
     {"tab", nullptr, 0, "Tap the tablet!", kClick, 2.667f},
     {"item1", "dummy0", 0, "Give the snack!", kClick, 6.5f},
     {"item2", "dummy1", 0, "Give the snack!", kClick, 6.5f},
@@ -188,10 +188,10 @@ const std::vector<GuideStep> kEating = {
     {"item8", "dummy7", 0, "Give the snack!", kClick, 6.5f},
     {"item9", "dummy8", 0, "Give the snack!", kClick, 6.5f},
     {"item10", "dummy9", 0, "Give the snack!", kClick, 6},
-};
+}};
 
-const std::map<int, const std::vector<GuideStep>*>& tables() {
-  static const std::map<int, const std::vector<GuideStep>*> byScene = {
+const std::map<int, const GuideTable*>& tables() {
+  static const std::map<int, const GuideTable*> byScene = {
       {1, &kGetUp},
       {3, &kSpa},
       {4, &kHairStyle},
@@ -207,11 +207,13 @@ const std::map<int, const std::vector<GuideStep>*>& tables() {
 
 }  // namespace
 
-const std::vector<GuideStep>& guideSteps(int sceneNumber) {
-  static const std::vector<GuideStep> none;
+const GuideTable& guideTable(int sceneNumber) {
+  static const GuideTable none;
   const auto found = tables().find(sceneNumber);
   return found == tables().end() ? none : *found->second;
 }
+
+const std::vector<GuideStep>& guideSteps(int sceneNumber) { return guideTable(sceneNumber).steps; }
 
 std::string promptVoice(const char* prompt) {
   std::string slug;

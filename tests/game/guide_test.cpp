@@ -13,9 +13,9 @@
 #include <ostream>
 #include <string>
 
+#include "framework/settings_keys.h"
 #include "menus/exit_menu.h"
 #include "mini_game_world.h"
-#include "scenes/frame/mini_game_table.h"
 #include "scenes/frame/step_guide.h"
 #include "scenes/cleaning/game_play_scene_cleaning.h"
 #include "scenes/close/game_play_scene_close.h"
@@ -26,6 +26,7 @@
 #include "scenes/hairstyle/game_play_scene_hair_style.h"
 #include "scenes/spa/game_play_scene_spa.h"
 #include "scenes/tickets/game_play_scene_tickets.h"
+#include "stage/director.h"
 #include "stage/headless.h"
 #include "stage/host.h"
 #include "stage/scene.h"
@@ -127,6 +128,7 @@ TEST_P(GuideStepsTest, EachStepIsShownAfterAPauseSaidAtTheSecondHintAndOpensTheN
     advance(Frame::kHintEvery);
     EXPECT_EQ(timesPlayed(voice), 1u) << "the prompt at the second hint";
 
+    ASSERT_TRUE(game_->getGuideHand()->isVisible()) << "the second hint";
     clearRecords();
     touchDown(at(step.touch));
     EXPECT_FALSE(game_->getGuideHand()->isVisible()) << "the touch leaves the hand up";
@@ -155,6 +157,16 @@ TEST_P(GuideStepsTest, EveryNodeTheTableNamesIsInItsScene) {
   }
 }
 
+// The guide speaks every prompt from the package (the generator's voice, tools/greybox).
+TEST(GuidePrompts, EveryPromptHasItsVoiceInThePackage) {
+  for (int scene = 1; scene <= 10; ++scene) {
+    for (const GuideStep& step : guideSteps(scene)) {
+      const std::string voice = std::string(KESTRAWIN_ASSETS_DIR) + "/" + promptVoice(step.prompt);
+      EXPECT_TRUE(std::ifstream(voice).good()) << step.prompt << ": " << voice;
+    }
+  }
+}
+
 TEST_F(GuideTest, NoHintWhileTheExitDialogIsOpenAndTheTimeUnderItDoesNotCount) {
   start(kScenes[0]);
   ASSERT_GE(until([&] { return game_->hintableStep() == 0; }), 0);
@@ -165,6 +177,26 @@ TEST_F(GuideTest, NoHintWhileTheExitDialogIsOpenAndTheTimeUnderItDoesNotCount) {
   headless().key(stage::KeyCode::Escape);
   advance(1);
   EXPECT_FALSE(game_->getGuideHand()->isVisible()) << "the pause counts again from the dialog's close";
+}
+
+// Under the loading overlay (here one the host removes) no hint comes, and the pause is
+// counted from the overlay's going.
+TEST_F(GuideTest, NoHintUnderTheLoadingOverlay) {
+  settings::useCase.set(0);  // the overlay stays until the host's "onCloseReturn"
+  stage::Director::getInstance()->runWithScene(kScenes[0].create());  // runScreen would remove it
+  frames(1);
+  game_ = runningLayerAs<MiniGameFrame>();
+  ASSERT_NE(game_, nullptr);
+  ASSERT_GE(until([&] { return game_->openStep() == 0; }), 0);
+  advance(2 * Frame::kHintEvery);
+  ASSERT_NE(game_->getOverlay(), nullptr);
+  EXPECT_FALSE(game_->getGuideHand()->isVisible());
+  game_->onCloseReturn(game_, nullptr);  // the host's call-back
+  ASSERT_EQ(game_->getOverlay(), nullptr);
+  advance(Frame::kFirstHintAfter - 0.1f);
+  EXPECT_FALSE(game_->getGuideHand()->isVisible());
+  advance(0.2f);
+  EXPECT_TRUE(game_->getGuideHand()->isVisible());
 }
 
 TEST_F(GuideTest, WithTheGuideOffThereIsNoHand) {
@@ -225,7 +257,7 @@ std::string miniGamesPage() {
   for (int scene = 1; scene <= 10; ++scene) {
     const std::vector<GuideStep>& steps = guideSteps(scene);
     if (steps.empty()) continue;
-    page += "\n## " + std::to_string(scene) + ". " + miniGameRow(scene).className + "\n\n";
+    page += "\n## " + std::to_string(scene) + ". " + guideTable(scene).className + "\n\n";
     page += "| # | what to do | answered by | next step opens after | prompt |\n|---|---|---|---|---|\n";
     for (size_t i = 0; i < steps.size(); ++i) {
       const GuideStep& s = steps[i];
