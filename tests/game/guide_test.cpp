@@ -246,14 +246,18 @@ std::string miniGamesPage() {
       "counted from the step's last touch event (within a frame or two; for the last step, until\n"
       "the level-complete popup shows). A step opened can wait for ever; touches before it opens\n"
       "reach nothing.\n\n"
-      "A rub lowers what it wears away by one level of opacity per move while the tool's box\n"
-      "overlaps it; the first move that finds it below 21 completes the step. From 255 the 236th\n"
-      "overlapping move completes (235 moves leave it at 20), from 160 the 141st.\n\n"
+      "A rub that wears something away (the teeth, the rough hair, the dust, the web, the wet\n"
+      "hair, the hair colour's cover) lowers it by one level of opacity per move while the tool's\n"
+      "box overlaps it; the first move that finds it below 21 completes the step. From 255 the\n"
+      "236th overlapping move completes (235 moves leave it at 20), from 160 the 141st. The other\n"
+      "rubs (the wax, the mask, the door's paint, the pencils) complete at the move the table\n"
+      "gives.\n\n"
       "The prompt is what the guide says (`--guide on`, or `guide on` in a scenario): 5 s after\n"
       "the last touch while a step waits, the hand \"guideHand\" glides to the step's node and\n"
       "taps it twice (for a drag it slides on to the place), again every 8 s; the prompt is\n"
       "spoken at the second hint and every 16 s after. The dress-up game (2) has no steps: the\n"
-      "child dresses the girl freely and leaves by next or home.\n";
+      "child dresses the girl freely and leaves by next or home. Choices a child may leave out\n"
+      "have no row: the 3D glasses' colour and sticker grids (8, `btns/button2`, `btns/button3`).\n";
   for (int scene = 1; scene <= 10; ++scene) {
     const std::vector<GuideStep>& steps = guideSteps(scene);
     if (steps.empty()) continue;
