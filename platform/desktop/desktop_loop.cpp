@@ -110,6 +110,7 @@ int runDesktop(const HostOptions& options, std::function<stage::Application*()> 
   config.makeApplication = std::move(makeApplication);
   config.ads = options.ads.value_or(AdAnswers::Empty);
   config.gate = options.gate.value_or(true);
+  config.guide = options.guide.value_or(true);
   config.photosDir = options.photosDir.value_or(defaultPhotosDir());
   stage::setLogLevel(options.log.value_or(stage::LogLevel::Info));
   if (!options.dataDir.empty()) stage::FileUtils::getInstance()->setWritablePath(options.dataDir);

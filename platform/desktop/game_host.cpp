@@ -73,6 +73,7 @@ std::unique_ptr<GameHost> GameHost::start(const GameHostConfig& config, std::str
 
   host->ads_ = config.ads;
   host->setParentalGate(config.gate);
+  host->setGuide(config.guide);
   host->keepPhotosIn(config.photosDir);
   auto onMessage = config.onMessage;
   GameHost* self = host.get();
@@ -89,6 +90,7 @@ std::unique_ptr<GameHost> GameHost::start(const GameHostConfig& config, std::str
 GameHost::~GameHost() {
   NDKHelper::setOutgoingReceiver({});
   stage::host::setParentalGate(false);
+  stage::host::setGuide(false);
   stage::host::setPhotoKeeper({});
   if (context_) context_->makeCurrent();  // GL names die with the scenes, in their context
   stage::Director::reset();
@@ -100,6 +102,8 @@ GameHost::~GameHost() {
 }
 
 void GameHost::setParentalGate(bool on) { stage::host::setParentalGate(on); }
+
+void GameHost::setGuide(bool on) { stage::host::setGuide(on); }
 
 void GameHost::keepPhotosIn(const std::string& dir) {
   if (dir.empty()) {

@@ -9,7 +9,7 @@
 //        over; resize follows the window; enterBackground and enterForeground pass the
 //        life-cycle on (the first also writes the stored settings through to their file,
 //        as the game may be killed there). The host's settings for the game's parent side
-//        go through stage::host: the parents' gate on or off, and a PhotoFolder that
+//        go through stage::host: the parents' gate and the guide on or off, and a PhotoFolder that
 //        keeps a copy of each photo the game writes.
 // Depends on: stage core (Application, Director, GLView), stage_render (GLContext,
 //        GLRenderer), the bridge, stage/file_utils.h, stage/user_default.h, ad_host.h,
@@ -38,6 +38,7 @@ struct GameHostConfig {
   std::string title = "Kestrawin";
   AdAnswers ads = AdAnswers::Silent;  // how ad requests are answered
   bool gate = false;                  // the parents' gate before an address is opened
+  bool guide = false;                 // the mini-games' hint after a pause
   std::string photosDir;              // where each photo is copied; empty: nowhere
   // Makes the application; empty: nativeStart().
   std::function<stage::Application*()> makeApplication;
@@ -61,6 +62,7 @@ class GameHost {
   void resize(int width, int height);
   void setAdAnswers(AdAnswers ads) { ads_ = ads; }
   void setParentalGate(bool on);
+  void setGuide(bool on);
   // Copies of each photo the game writes go to `dir` from now on; "" stops them.
   void keepPhotosIn(const std::string& dir);
   // The game goes to the background (the window is minimised) and comes back.

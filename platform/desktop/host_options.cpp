@@ -100,6 +100,8 @@ std::string hostHelp() {
          "                  (default: empty; silent for a scenario)\n"
          "  --gate on|off   the parents' gate: a grown-up holds a button for 3 seconds before the game\n"
          "                  opens a store or web page (default: on; off for a scenario)\n"
+         "  --guide on|off  the mini-games' guide: after 5 s without a touch a hand shows what to touch\n"
+         "                  next, and a voice says it (default: on; off for a scenario)\n"
          "  --photos DIR    keep a copy of each photo the game takes in DIR, the newest 50, named by\n"
          "                  date and time; off keeps none (default: the pictures folder's Kestrawin\n"
          "                  folder, $XDG_PICTURES_DIR or ~/Pictures; off for a scenario)\n"
@@ -155,6 +157,11 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
       if (value(v)) {
         if (v == "on" || v == "off") o.gate = v == "on";
         else error = "--gate takes on or off: '" + v + "'";
+      }
+    } else if (a == "--guide") {
+      if (value(v)) {
+        if (v == "on" || v == "off") o.guide = v == "on";
+        else error = "--guide takes on or off: '" + v + "'";
       }
     } else if (a == "--photos") {
       if (value(v)) {

@@ -1,6 +1,6 @@
 // host_options.h: the desktop host's command line.
 // Holds: HostOptions (frame size, assets folder, writable folder, headless, run limits,
-//        scenario options, log level, how ad requests are answered, the parents' gate,
+//        scenario options, log level, how ad requests are answered, the parents' gate, the guide,
 //        where the photos are kept), their bounds,
 //        parseHostOptions (reports unknown, malformed and out-of-range options), the help
 //        text, and findAssetsDir (the asset package, recognised by its marker file).
@@ -36,6 +36,7 @@ struct HostOptions {
   std::optional<stage::LogLevel> log;    // --log LEVEL; default: info playing, debug for a scenario
   std::optional<AdAnswers> ads;          // --ads KIND; default: empty playing, silent for a scenario
   std::optional<bool> gate;              // --gate on|off; default: on playing, off for a scenario
+  std::optional<bool> guide;             // --guide on|off; default: on playing, off for a scenario
   std::optional<std::string> photosDir;  // --photos DIR|off ("" for off); default: defaultPhotosDir()
                                          // playing, off for a scenario
   bool help = false;                     // --help

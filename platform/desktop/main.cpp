@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
     runner.shotsDir = options.shotsDir;
     runner.ads = options.ads.value_or(kestrawin::AdAnswers::Silent);
     runner.gate = options.gate.value_or(false);
+    runner.guide = options.guide.value_or(false);
     runner.photosDir = options.photosDir.value_or("");
     stage::setLogLevel(options.log.value_or(stage::LogLevel::Debug));
     return kestrawin::scenario::runScenarioFile(options.script, runner, makeApplication, std::cout, std::cerr);

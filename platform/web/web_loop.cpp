@@ -123,6 +123,7 @@ int startWebGame(std::function<stage::Application*()> makeApplication) {
   config.title = "Kestrawin";
   config.ads = AdAnswers::Empty;  // a host with no ads: no interstitial, no banner
   config.gate = true;             // the parents' gate before anything leaves the game, as playing on the desktop
+  config.guide = true;            // the hint after a pause, as playing on the desktop
   config.makeApplication = std::move(makeApplication);
   std::string error;
   play->host = GameHost::start(config, &error);

@@ -34,6 +34,7 @@ void GamePlaySceneCleaning::pullSpringOut() {
 void GamePlaySceneCleaning::bringPatchGrid() {
   panelTimeline_->gotoFrameAndPause(kPanelAwayFrame);
   hall()->play("patchGridCome", false);
+  steps_.patchChoice = true;
 }
 
 // The cell clicks like every tool; its image flies from the finger to the chair or the
@@ -44,6 +45,7 @@ void GamePlaySceneCleaning::chooseFromGrid(const Grid& grid, int cell, const sta
   disableSceneTouch();
   tick_->stopAllActions();
   grid.tickFlag = false;
+  steps_.patchChoice = steps_.threadChoice = false;
   flyer_->setPosition(point);
   stage::Sprite* receiver = grid.receiver;
   bool* tickFlag = &grid.tickFlag;
@@ -83,7 +85,7 @@ void GamePlaySceneCleaning::confirmChoice(const char* animation, bool& next) {
 void GamePlaySceneCleaning::bringNeedle() {
   panelTimeline_->gotoFrameAndPause(kPanelAwayFrame);
   hall()->play("needleCome", false);
-  StepChain().wait(0.9f).then(play(hall(), "needleGridCome")).runOn(this);
+  StepChain().wait(0.9f).then(play(hall(), "needleGridCome")).then(open(steps_.threadChoice)).runOn(this);
 }
 
 void GamePlaySceneCleaning::stitch() {

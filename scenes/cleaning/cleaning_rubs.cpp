@@ -33,9 +33,7 @@ bool GamePlaySceneCleaning::rubbed(stage::Node* tool, stage::Node* target, stage
   if (!overlaps(tool, target)) return false;
   keepScrubSound(sound);
   if (!particles->isActive()) particles->resetSystem();
-  if (target->getOpacity() < kRubDoneBelow) return true;
-  target->setOpacity(uint8_t(target->getOpacity() - 1));
-  return false;
+  return rubOnce(target);
 }
 
 void GamePlaySceneCleaning::rubDone(stage::Node* target, stage::ParticleSystem* particles, const char* cheer) {

@@ -40,6 +40,8 @@ class GamePlaySceneCleaning : public MiniGameFrame {
     int currentPencil = 0;  // 0 … 3, the pencil last picked up
     bool pillowsButton = false;
     std::array<bool, kPillows> pillowReady{};
+    // A grid whose cells wait for a first choice (the guide's step; cells answer anyway).
+    bool patchChoice = false, threadChoice = false;
   };
 
   // Layer coordinates of the scene's fixed places.
@@ -58,9 +60,8 @@ class GamePlaySceneCleaning : public MiniGameFrame {
   static constexpr int kItemHeldFrame = 75, kItemBackFrame = 70, kBrushHeldFrame = 250;
   // Frames of the panel timeline where it rests.
   static constexpr int kPanelRestFrame = 50, kPanelAwayFrame = 0;
-  // A rub completes at the first overlapping move that finds the opacity below this;
-  // a colour layer at the first move that finds it at this or above.
-  static constexpr int kRubDoneBelow = 21;
+  // A colour layer completes at the first move that finds it at this or above (a rub by
+  // the frame's rubOnce).
   static constexpr int kColourDoneAt = 240;
 
   // For tests and the scenario runner.
@@ -71,6 +72,14 @@ class GamePlaySceneCleaning : public MiniGameFrame {
  protected:
   int sceneNumber() const override { return kSceneNumber; }
   void resetSteps() override { steps_ = {}; }
+  int openStep() const override {
+    const Steps& s = steps_;
+    return firstOpen({s.binButton, s.itemReady[0], s.itemReady[1], s.itemReady[2], s.itemReady[3], s.spongeReady,
+                      s.brushReady, s.chairButton, s.firstTool, s.patchButton, s.patchChoice, s.patchTick,
+                      s.needleButton, s.threadChoice, s.threadTick, s.needle, s.pictureButton, s.pencilReady[0],
+                      s.pencilReady[1], s.pencilReady[2], s.pencilReady[3], s.pillowsButton, s.pillowReady[0],
+                      s.pillowReady[1], s.pillowReady[2], s.pillowReady[3]});
+  }
   void setUpScene() override;
   void onIntro() override;
   void onStepsTouchBegan(StepTouch& touch) override;

@@ -61,6 +61,7 @@ void GamePlaySceneClose::lockDoor() {
 void GamePlaySceneClose::showDoorColours() {
   barTimeline_->gotoFrameAndPause(kBarRestFrame);
   root()->play("doorGridCoem", false);
+  steps_.doorChoice = true;
 }
 
 // 8, 13, 19: a cell of a grid gives its target the cell's image and shows the done button.
@@ -70,6 +71,7 @@ void GamePlaySceneClose::chooseCell(Grid grid, int cell) {
   tick_->stopAllActions();
   bool& tickFlag = grid == Grid::Door ? steps_.doorTick : grid == Grid::Board ? steps_.boardTick : steps_.carTick;
   tickFlag = false;
+  steps_.doorChoice = steps_.boardChoice = steps_.carChoice = false;
   const std::string n = std::to_string(cell) + ".png";
   StepChain()
       .then([this, grid, n] {
@@ -121,7 +123,7 @@ void GamePlaySceneClose::writeBoard() {
   StepChain()
       .then(sound(kCloseApply))
       .wait(4.5f).then(burst()).then(sound(kCompletionSound)).then(expression())
-      .wait(1).then(play(root(), "boardGridCome"))
+      .wait(1).then(play(root(), "boardGridCome")).then(open(steps_.boardChoice))
       .runOn(this);
 }
 
@@ -180,7 +182,7 @@ void GamePlaySceneClose::fillSecondTyre() {
   chain.wait(2.3333f).then(burst()).then(sound(kCompletionSound)).then(expression())
       .then(play(root(), "pumpMoveBack"))
       .wait(0.66666f).then([this] { icons_[4]->setVisible(true); });
-  cheer(chain).then(play(root(), "carGridCome")).then(pauseAt(barTimeline_, 0)).runOn(this);
+  cheer(chain).then(play(root(), "carGridCome")).then(open(steps_.carChoice)).then(pauseAt(barTimeline_, 0)).runOn(this);
 }
 
 // 20: the car grid goes; the celebration, then the popup with its capture button.

@@ -31,6 +31,8 @@ class GamePlaySceneClose : public MiniGameFrame {
     std::array<bool, 5> button{};  // buttons 0, 1, 2 and 4 are tapped; 3 is the shower's
     bool doorTick = false, boardTick = false, carTick = false;
     bool brush = false, painting = false, paintSound = false;
+    // A grid whose cells wait for a first choice (the guide's step; cells answer anyway).
+    bool doorChoice = false, boardChoice = false, carChoice = false;
   };
 
   // Where the brush rests between strokes and where it leaves when the door is done.
@@ -51,6 +53,12 @@ class GamePlaySceneClose : public MiniGameFrame {
  protected:
   int sceneNumber() const override { return kSceneNumber; }
   void resetSteps() override { steps_ = {}; }
+  int openStep() const override {
+    const Steps& s = steps_;
+    return firstOpen({s.door, s.button[0], s.key, s.button[1], s.doorChoice, s.doorTick, s.brush, s.button[2],
+                      s.pen, s.boardChoice, s.boardTick, s.shower, s.pump[PumpApproach], s.pump[PumpFirstTyre],
+                      s.pump[PumpSecondTyre], s.carChoice, s.carTick});
+  }
   void setUpScene() override;
   void onIntro() override;
   void onStepsTouchBegan(StepTouch& touch) override;

@@ -42,6 +42,12 @@ class GamePlaySceneCooking : public MiniGameFrame {
  protected:
   int sceneNumber() const override { return kSceneNumber; }
   void resetSteps() override { steps_ = {}; }
+  int openStep() const override {
+    const Steps& s = steps_;
+    return firstOpen({s.popcornBox, s.popcornMachine, s.candyBox, s.candyStick, s.customerCandy, s.customerBurger,
+                      s.customerJuice, s.firstScan, s.firstCard, s.gola, s.burger2, s.juice2, s.secondScan,
+                      s.secondCard, s.cash0, s.cash1, s.cash2});
+  }
   void setUpScene() override;
   void onIntro() override;
   void onStepsTouchBegan(StepTouch& touch) override;

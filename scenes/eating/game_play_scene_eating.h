@@ -57,6 +57,10 @@ class GamePlaySceneEating : public MiniGameFrame {
  protected:
   int sceneNumber() const override { return kSceneNumber; }
   void resetSteps() override { steps_ = {}; }
+  int openStep() const override {
+    const auto& r = steps_.ready;
+    return firstOpen({steps_.tablet, r[0], r[1], r[2], r[3], r[4], r[5], r[6], r[7], r[8], r[9]});
+  }
   void setUpScene() override;
   void onIntro() override;
   void onStepsTouchBegan(StepTouch& touch) override;

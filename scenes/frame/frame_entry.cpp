@@ -20,6 +20,7 @@ void MiniGameFrame::onEnter() {
     case FrameVariant::CodeBuilt: enterCodeBuiltFrame(); break;
     case FrameVariant::DressUp: enterDressUpFrame(); break;
   }
+  buildGuide();
   loadAd::onEnter();
 }
 

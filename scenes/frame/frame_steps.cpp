@@ -1,5 +1,5 @@
 // frame_steps.cpp: what the steps of every mini-game share — completion, the star burst,
-// the random expression, the hand pointer, and the links of step chains (sounds, timeline calls, flags).
+// the random expression, the hand pointer, one move of a rub, and the links of step chains (sounds, timeline calls, flags).
 // Depends on: scenes/frame/mini_game_frame.h, stage_assets (timelines, particles).
 // Random expressions draw from lrand48, as every random choice of the game does.
 #include <cstdlib>
@@ -14,6 +14,12 @@ void MiniGameFrame::restartStarBurst() { starBurst_->resetSystem(); }
 void MiniGameFrame::pointHandAt(stage::Vec2 at) {
   hand_->setPosition(at);
   hand_->setVisible(true);
+}
+
+bool MiniGameFrame::rubOnce(stage::Node* worn) {
+  if (worn->getOpacity() < kRubDoneBelow) return true;
+  worn->setOpacity(uint8_t(worn->getOpacity() - 1));
+  return false;
 }
 
 void MiniGameFrame::hideHand() { hand_->setVisible(false); }

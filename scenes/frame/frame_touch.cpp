@@ -1,6 +1,6 @@
 // frame_touch.cpp: the touch handling every mini-game shares — the touch-begin head
 // (scene-touch gate, home, next, sparkle, camera) before the scene's own steps, and the
-// sparkle that follows a moving finger and stops when it lifts.
+// sparkle that follows a moving finger and stops when it lifts; every touch tells the guide.
 // Depends on: scenes/frame/mini_game_frame.h, menus/level_selection.h, menus/scene_numbers.h,
 //        framework/settings_keys.h, framework/game_log.h, stage core (director, events).
 #include "framework/game_log.h"
@@ -16,7 +16,15 @@ namespace {
 void removeAllListeners() { stage::Director::getInstance()->getEventDispatcher()->removeAllEventListeners(); }
 }  // namespace
 
+// Every touch that reaches the game ends the guide's hint and starts its pause again; the
+// finger held down keeps the hint away until it lifts.
 bool MiniGameFrame::onTouchBegan(stage::Touch* touch, stage::Event*) {
+  guideTouched();
+  guide_.fingerDown = touchHead(touch);
+  return guide_.fingerDown;
+}
+
+bool MiniGameFrame::touchHead(stage::Touch* touch) {
   if (!isSceneTouchEnable()) return false;
   if (row().frame == FrameVariant::DressUp) return dressUpTouchHead(touch);
 
@@ -90,12 +98,15 @@ bool MiniGameFrame::cameraTouched(const stage::Vec2& point) const {
 }
 
 void MiniGameFrame::onTouchMoved(stage::Touch* touch, stage::Event*) {
+  guideTouched();
   const stage::Vec2 point = convertToNodeSpace(touch->getLocation());
   sparkle_->setPosition(point);
   onStepsTouchMoved(point);
 }
 
 void MiniGameFrame::onTouchEnded(stage::Touch* touch, stage::Event*) {
+  guideTouched();
+  guide_.fingerDown = false;
   sparkle_->stopSystem();
   onStepsTouchEnded(convertToNodeSpace(touch->getLocation()));
 }

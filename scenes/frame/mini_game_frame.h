@@ -15,12 +15,14 @@
 //        by RefPtr, so their headers are included), stage_render (capture).
 #pragma once
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "ads/load_ad.h"
 #include "framework/screen_factory.h"
 #include "scenes/frame/mini_game_table.h"
 #include "scenes/frame/step_chain.h"
+#include "scenes/frame/step_guide.h"
 #include "stage/particles.h"
 #include "stage/ref.h"
 #include "stage/sprite.h"
@@ -100,6 +102,13 @@ class MiniGameFrame : public loadAd {
   exitMenu* getExitMenu() const { return exitMenu_; }
   LevelUp* getLevelUp() const { return popup_; }
   bool isFinished() const { return popup_ != nullptr; }
+  // The guide's hand ("guideHand"), null while the host has the guide off.
+  stage::Sprite* getGuideHand() const { return guideHand_.get(); }
+  // The row of guideSteps(sceneNumber()) whose step waits for the child, or -1.
+  virtual int openStep() const { return -1; }
+  // The step the guide may hint at now: open, touch allowed, no overlay, dialog or popup
+  // above the game; -1 otherwise.
+  int hintableStep() const;
 
   // --- the frame's constants ---------------------------------------------------------------
   static constexpr const char* kPhotoFile = "GalleryImageName.png";
@@ -111,7 +120,25 @@ class MiniGameFrame : public loadAd {
   static constexpr int kRootZ = 0, kButtonZ = 1, kCameraZ = 4, kStarBurstZ = 5, kParticleZ = 6,
                        kHandZ = 7, kCoverZ = 20, kPopupZ = 20, kExitMenuZ = 30;
   static constexpr float kExitMenuGlobalZ = 10;
+  // The guide: the first hint after this many seconds without a touch while a step
+  // waits, then one every kHintEvery; the prompt is spoken from the second hint on, at
+  // most once in kPromptEvery. A hint glides to the step's node, taps twice there (a drag
+  // slides on to its place) and fades. A touch starts the pause, and the count of hints, again.
+  static constexpr float kFirstHintAfter = 5, kHintEvery = 8, kPromptEvery = 16;
+  static constexpr float kHintGlide = 0.6f, kHintPress = 0.15f, kHintSlide = 1.0f, kHintFade = 0.4f;
+  static constexpr stage::Vec2 kHintFrom{90, -90};  // where a hint's glide starts, from its node
+  static constexpr int kGuideZ = 8;
   static constexpr int kExpressionCount = 9;  // "sounds/expressions/0.mp3" … "8.mp3"
+  // A rub (a tool moved over what it wears away) lowers the worn node's opacity by one per
+  // overlapping move; the first move that finds it below this completes the rub.
+  static constexpr int kRubDoneBelow = 21;
+  // The overlapping move that completes a rub from `opacity` (236 from 255).
+  static constexpr int rubMovesToDone(int opacity) {
+    return opacity < kRubDoneBelow ? 1 : opacity - kRubDoneBelow + 2;
+  }
+  // One overlapping move of a rub: true when it completes (the opacity is below
+  // kRubDoneBelow, left as it is), otherwise `worn` loses one level of opacity.
+  static bool rubOnce(stage::Node* worn);
 
  protected:
   // --- content hooks of the scene ----------------------------------------------------------
@@ -159,6 +186,9 @@ class MiniGameFrame : public loadAd {
   // "sounds/expressions/" + (lrand48() % 9) + ".mp3" once.
   void playExpression();
 
+  // The index of the first set flag, or -1: a scene's openStep over its flags in table order.
+  static int firstOpen(std::initializer_list<bool> flags);
+
   // Links for step chains.
   StepChain::Call sound(const char* path);
   StepChain::Call loopSound(const char* path);
@@ -204,6 +234,14 @@ class MiniGameFrame : public loadAd {
   void showPhotoInScene();
   void finaleWithCapture();
 
+  // guide (frame_guide.cpp)
+  void buildGuide();
+  void updateGuide(float dt);
+  void guideTouched();
+  void showHint(const GuideStep& step, float into);
+  stage::Vec2 layerCentreOf(const char* path);
+  bool touchHead(stage::Touch* touch);
+
   stage::PhysicsWorld* world_ = nullptr;
   stage::Node* edgeNode_ = nullptr;
   stage::RefPtr<stage::Node> root_;
@@ -229,4 +267,11 @@ class MiniGameFrame : public loadAd {
   exitMenu* exitMenu_ = nullptr;
   LevelUp* popup_ = nullptr;
   stage::EventListenerTouchOneByOne* touchListener_ = nullptr;
+  stage::RefPtr<stage::Sprite> guideHand_;
+  struct Guide {
+    int step = -1;            // the step the pause belongs to
+    float idle = 0;           // seconds since the last touch or since the step opened
+    int hints = 0;            // hints shown in this pause
+    bool fingerDown = false;
+  } guide_;
 };

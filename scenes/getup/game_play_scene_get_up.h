@@ -35,8 +35,6 @@ class GamePlaySceneGetUp : public MiniGameFrame {
   static constexpr stage::Vec2 kCombHome{66.22f, 395.5f};
   static constexpr int kBrushingFrame = 360;
   static constexpr int kBarRestFrame = 50;
-  // A drag completes at the first overlapping move that finds the opacity below this.
-  static constexpr int kDoneBelowOpacity = 21;
   // The paste blob on the brush vanishes when the dirt's opacity reaches this.
   static constexpr int kPasteGoneOpacity = 100;
 
@@ -49,6 +47,11 @@ class GamePlaySceneGetUp : public MiniGameFrame {
  protected:
   int sceneNumber() const override { return kSceneNumber; }
   void resetSteps() override { steps_ = {}; }
+  int openStep() const override {
+    const Steps& s = steps_;
+    return firstOpen({s.blanket, s.button0, s.brushPick, s.paste, s.brushing, s.cup, s.comb, s.knife1, s.knife2,
+                      s.button2, s.spoon1, s.spoon2, s.perfume, s.button4, s.sugarSpoon, s.glass});
+  }
   void setUpScene() override;
   void onIntro() override;
   void onStepsTouchBegan(StepTouch& touch) override;

@@ -1,6 +1,6 @@
 // get_up_drags.cpp: the two drag steps of mini-game 1. Brushing wears "dirt" away while
 // the brush overlaps "dummy" (the mouth), combing wears "roughHair" away while the comb
-// overlaps "dummy_0" (the hair): one point of opacity per move event, done below 21. A
+// overlaps "dummy_0" (the hair): one point of opacity per move event (the frame's rubOnce). A
 // tool let go halfway goes home and keeps the progress; picking it up again resumes.
 // Depends on: scenes/getup/game_play_scene_get_up.h, scenes/frame/step_chain.h,
 //        stage_assets (timelines, particles).
@@ -40,8 +40,7 @@ void GamePlaySceneGetUp::brush(const stage::Vec2& point) {
   if (!overlaps(brush_, mouth_)) return;
   keepDragSound(kBrushSound);
   if (!pasteBubbles_->isActive()) pasteBubbles_->resetSystem();
-  if (dirt_->getOpacity() < kDoneBelowOpacity) return finishBrushing();
-  dirt_->setOpacity(uint8_t(dirt_->getOpacity() - 1));
+  if (rubOnce(dirt_)) return finishBrushing();
   if (dirt_->getOpacity() == kPasteGoneOpacity) pasteBlob_->setVisible(false);
 }
 
@@ -88,8 +87,7 @@ void GamePlaySceneGetUp::comb(const stage::Vec2& point) {
   if (!overlaps(comb_, hair_)) return;
   keepDragSound(kCombSound);
   if (!hairFall_->isActive()) hairFall_->resetSystem();
-  if (roughHair_->getOpacity() < kDoneBelowOpacity) return finishCombing();
-  roughHair_->setOpacity(uint8_t(roughHair_->getOpacity() - 1));
+  if (rubOnce(roughHair_)) return finishCombing();
 }
 
 void GamePlaySceneGetUp::finishCombing() {

@@ -40,6 +40,9 @@ class GamePlaySceneGlasses : public MiniGameFrame {
     bool cardReady = false;
     std::array<bool, kKeyPresses> keyReady{};
     std::array<bool, kProjectorSteps> projectorReady{};
+    // For the guide: the grid buttons are in until the tick, and the grid shown last.
+    bool decorating = false;
+    int gridShown = -1;
   };
 
   enum class Grid { Frames, Colours, Stickers };
@@ -74,6 +77,19 @@ class GamePlaySceneGlasses : public MiniGameFrame {
  protected:
   int sceneNumber() const override { return kSceneNumber; }
   void resetSteps() override { steps_ = {}; }
+  // The items in turn; while the glasses are decorated and no frame is chosen, the frames
+  // button and then its grid (colours and stickers may follow, or not); then the tick,
+  // the card, the keys and the projector.
+  int openStep() const override {
+    const Steps& s = steps_;
+    const int item = firstOpen({s.itemReady[0], s.itemReady[1], s.itemReady[2], s.itemReady[3]});
+    if (item >= 0) return item;
+    if (s.decorating && s.chosenFrame == 0) return s.gridShown == int(Grid::Frames) ? 5 : 4;
+    const auto& p = s.projectorReady;
+    const int later = firstOpen({s.tickReady, s.cardReady, s.keyReady[0], s.keyReady[1], s.keyReady[2], p[Part1],
+                                 p[Part2], p[Part3], p[Part4], p[Sheet], p[Screw1], p[Screw2], p[Driver1], p[Driver2]});
+    return later < 0 ? -1 : 6 + later;
+  }
   void setUpScene() override;
   void onIntro() override;
   void onStepsTouchBegan(StepTouch& touch) override;

@@ -56,7 +56,7 @@ void GamePlaySceneGlasses::fitItem(int index) {
       getSceneTimeline()->play(next, true);
     });
   } else {
-    chain.then(sound(kDecorateVoice)).then(play(barTimeline_, "btnsCome"));
+    chain.then(sound(kDecorateVoice)).then(play(barTimeline_, "btnsCome")).then(open(steps_.decorating));
   }
   chain.runOn(this);
 }

@@ -36,6 +36,7 @@ void GamePlaySceneGlasses::openGrid(Grid grid) {
   playEffect(kSelectionSound, false);
   barTimeline_->gotoFrameAndPause(kBarOpenFrame);
   getSceneTimeline()->play(kComes[int(grid)], false);
+  steps_.gridShown = int(grid);
 }
 
 // Every cell of the three grids is tested; the first one hit is chosen.
@@ -98,6 +99,7 @@ void GamePlaySceneGlasses::applyChoice(Grid grid, const std::string& image) {
 
 // The done button: the glasses go to the customer, whose card comes out.
 void GamePlaySceneGlasses::finishGlasses() {
+  steps_.decorating = false;
   tickBtn_->stopAllActions();
   barTimeline_->gotoFrameAndPause(kBarDoneFrame);
   tickBtn_->setVisible(false);

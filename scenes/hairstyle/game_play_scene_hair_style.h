@@ -55,8 +55,6 @@ class GamePlaySceneHairStyle : public MiniGameFrame {
   // Where the colour panel rests while it is used, and where it goes afterwards.
   static constexpr stage::Vec2 kPanelShown{0, 0};
   static constexpr stage::Vec2 kPanelAway{0, -900};
-  // A rubbing step completes at the first move that finds its counter at this or less.
-  static constexpr int kDoneAtOpacity = 20;
   // Every this many counted rubbing moves the towel sound plays.
   static constexpr int kTowelSoundEvery = 30;
 
@@ -76,6 +74,11 @@ class GamePlaySceneHairStyle : public MiniGameFrame {
     steps_ = {};
     drags_ = {};
     moves_ = 0;
+  }
+  int openStep() const override {
+    const Steps& s = steps_;
+    return firstOpen({s.cloth, s.shampoo, s.shower, s.towel, s.comb, s.scissor, s.dryer, s.hairButton, s.tick,
+                      s.colorButton, s.bottle1, s.bottle2, s.bottle3, s.spoon, s.colorBrush});
   }
   void setUpScene() override;
   void onIntro() override;

@@ -62,10 +62,7 @@ void GamePlaySceneHairStyle::shower() {
 // 4: one move of the towel over the hair; the drops go one point at a time.
 void GamePlaySceneHairStyle::rubWithTowel() {
   countRubbingMove();
-  if (drops_->getOpacity() > kDoneAtOpacity) {
-    drops_->setOpacity(uint8_t(drops_->getOpacity() - 1));
-    return;
-  }
+  if (!rubOnce(drops_)) return;
   const HeldTool& tool = tools_[kTowel];
   stopAllEffect();
   endHold(tool);

@@ -54,8 +54,7 @@ void GamePlaySceneHairStyle::countRubbingMove() {
 // move that finds "rect" at 20 or less ends the scene.
 void GamePlaySceneHairStyle::brushColor() {
   countRubbingMove();
-  if (rect_->getOpacity() > kDoneAtOpacity) {
-    rect_->setOpacity(uint8_t(rect_->getOpacity() - 1));
+  if (!rubOnce(rect_)) {
     hairColor_->setOpacity(uint8_t(std::min(255, hairColor_->getOpacity() + 1)));
     return;
   }

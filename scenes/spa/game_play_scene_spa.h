@@ -34,6 +34,8 @@ class GamePlaySceneSpa : public MiniGameFrame {
     // Set by the earring tick: from then on no palette takes a touch, so no second choice
     // and tick can lead to a second popup.
     bool earringsConfirmed = false;
+    // A palette whose entries wait for a first choice (the guide's step).
+    bool lipstickChoice = false, earringChoice = false;
   };
 
   // The two palettes: the lipsticks and the earrings.
@@ -65,6 +67,12 @@ class GamePlaySceneSpa : public MiniGameFrame {
  protected:
   int sceneNumber() const override { return kSceneNumber; }
   void resetSteps() override { steps_ = {}; }
+  int openStep() const override {
+    const Steps& s = steps_;
+    return firstOpen({s.tweezer1, s.tweezer2, s.remover1, s.remover2, s.waxBrush, s.strip, s.maskBrush,
+                      s.lipstickButton, s.lipstickChoice, s.lipstickTick, s.earringButton, s.earringChoice,
+                      s.earringTick});
+  }
   void setUpScene() override;
   void onIntro() override;
   void onStepsTouchBegan(StepTouch& touch) override;

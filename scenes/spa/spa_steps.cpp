@@ -96,6 +96,7 @@ void GamePlaySceneSpa::pullStrip() {
 void GamePlaySceneSpa::openLipsticks() {
   root()->gotoFrameAndPause(kLipstickGridFrame);
   root()->play("gridCome1", false);
+  steps_.lipstickChoice = true;
 }
 
 // 10: the lipstick is confirmed; the earring button calls.
@@ -112,6 +113,7 @@ void GamePlaySceneSpa::confirmLipstick() {
 void GamePlaySceneSpa::openEarrings() {
   root()->gotoFrameAndPause(kEarringGridFrame);
   root()->play("gridCome2", false);
+  steps_.earringChoice = true;
 }
 
 // 13: the earrings are confirmed; the level-complete popup follows.
@@ -134,6 +136,7 @@ void GamePlaySceneSpa::choose(Palette palette, int k, const stage::Vec2& from) {
   disableSceneTouch();
   tick_->stopAllActions();
   tickFlag(palette) = false;
+  steps_.lipstickChoice = steps_.earringChoice = false;
 
   const bool lipstick = palette == Palette::Lipstick;
   const std::string image = lipstick ? "lips/" + std::to_string(k) + "/1.png" : "earRings/" + std::to_string(k) + ".png";

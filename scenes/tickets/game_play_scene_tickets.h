@@ -31,6 +31,7 @@ class GamePlaySceneTickets : public MiniGameFrame {
     bool ticket1 = false, ticket2 = false, firstSeat = false, secondSeat = false;
     std::array<bool, kCalculatorTaps> calculator{};
     bool note1 = false, note2 = false, machine = false;
+    bool ticketChoice = false;  // the ticket grid waits for a first choice (the guide's step)
   };
 
   // Where the hand pointer points, in the layer's space.
@@ -65,6 +66,18 @@ class GamePlaySceneTickets : public MiniGameFrame {
  protected:
   int sceneNumber() const override { return kSceneNumber; }
   void resetSteps() override { steps_ = {}; }
+  // The arrows stay ready until the film is ticked: the tick, then the back arrow, then
+  // the next arrow is the step that waits.
+  int openStep() const override {
+    const Steps& s = steps_;
+    if (s.door) return 0;
+    if (s.filmTick) return 3;
+    if (s.backArrow) return 2;
+    if (s.nextArrow) return 1;
+    const int later = firstOpen({s.ticketChoice, s.ticket1, s.ticket2, s.firstSeat, s.secondSeat, s.calculator[0],
+                                 s.calculator[1], s.calculator[2], s.calculator[3], s.note1, s.note2, s.machine});
+    return later < 0 ? -1 : 4 + later;
+  }
   void setUpScene() override;
   void onIntro() override;
   void onStepsTouchBegan(StepTouch& touch) override;

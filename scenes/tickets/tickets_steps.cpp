@@ -82,7 +82,7 @@ void GamePlaySceneTickets::confirmFilm() {
   StepChain()
       .then(play(root(), "tabGo")).then(completed())
       .wait(1.8f).then(play(root(), "ticketGridCome"))
-      .wait(1)
+      .wait(1).then(open(steps_.ticketChoice))
       .runOn(this);
 }
 
@@ -105,6 +105,7 @@ StepChain& GamePlaySceneTickets::speak(StepChain& chain, std::optional<stage::Ve
 // starts this chain again.
 void GamePlaySceneTickets::chooseTicket(int cell) {
   playEffect(kSelectionSound, false);
+  steps_.ticketChoice = false;
   disableSceneTouch();
   tick2_->setPosition(cells_[cell]->getPosition());
   tick2_->setVisible(true);

@@ -562,3 +562,19 @@ TEST_F(FrameTest, DressUpCaptureHidesTheRowAndOnScreenShot2GivesItBack) {
   EXPECT_TRUE(frame->getSoundMenu()->isVisible());
   EXPECT_EQ(frame->photoUi, (std::vector<bool>{false, true}));
 }
+
+// --- the rub rule every rubbing step shares -------------------------------------------------
+
+// One level per overlapping move; the move that finds the opacity below 21 completes and
+// leaves it as it is, so the docs' counts (236 from 255) are the moves a child makes.
+TEST(FrameRub, CompletesAtTheMoveThatFindsTheOpacityBelow21) {
+  for (int from : {255, 160, 22, 21, 20, 0}) {
+    stage::RefPtr<stage::Node> worn(stage::Node::create());
+    worn->setOpacity(uint8_t(from));
+    int moves = 1;
+    while (!MiniGameFrame::rubOnce(worn.get())) ++moves;
+    EXPECT_EQ(moves, MiniGameFrame::rubMovesToDone(from)) << "from " << from;
+    EXPECT_EQ(worn->getOpacity(), std::min(from, 20)) << "from " << from;
+  }
+  EXPECT_EQ(MiniGameFrame::rubMovesToDone(255), 236);
+}

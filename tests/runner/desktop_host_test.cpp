@@ -67,6 +67,8 @@ TEST(HostOptions, CommandLineIsRead) {
   EXPECT_EQ(ok.options.ads, AdAnswers::Silent);
   EXPECT_EQ(parseHostOptions({"--gate", "off"}).options.gate, false);
   EXPECT_EQ(parseHostOptions({"--gate", "on"}).options.gate, true);
+  EXPECT_EQ(parseHostOptions({"--guide", "off"}).options.guide, false);
+  EXPECT_EQ(parseHostOptions({"--guide", "on"}).options.guide, true);
   EXPECT_EQ(parseHostOptions({"--photos", "/tmp/p"}).options.photosDir, "/tmp/p");
   EXPECT_EQ(parseHostOptions({"--photos", "off"}).options.photosDir, "");
 
@@ -76,6 +78,7 @@ TEST(HostOptions, CommandLineIsRead) {
   EXPECT_FALSE(none.options.log.has_value());
   EXPECT_FALSE(none.options.ads.has_value());
   EXPECT_FALSE(none.options.gate.has_value());
+  EXPECT_FALSE(none.options.guide.has_value());
   EXPECT_FALSE(none.options.photosDir.has_value());
   EXPECT_EQ(parseHostOptions({"--size", "320x200"}).error, "") << "the smallest size";
   EXPECT_EQ(parseHostOptions({"--size", "7680x4320"}).error, "") << "the largest size";
@@ -88,6 +91,7 @@ static std::string described(const HostOptions& o) {
        << " frames=" << o.frames.value_or(-1) << " seconds=" << o.seconds.value_or(-1) << " script=" << o.script
        << " data=" << o.dataDir << " shots=" << o.shotsDir << " log=" << (o.log ? int(*o.log) : -1)
        << " ads=" << (o.ads ? adAnswersName(*o.ads) : "-") << " gate=" << (o.gate ? int(*o.gate) : -1)
+       << " guide=" << (o.guide ? int(*o.guide) : -1)
        << " photos=" << o.photosDir.value_or("-") << " help=" << o.help;
   return text.str();
 }
@@ -96,7 +100,7 @@ TEST(HostOptions, EveryOptionTakesItsValueAfterAnEqualsSignToo) {
   const std::vector<std::vector<std::string>> spaced = {
       {"--size", "1920x1080"}, {"--frames", "30"},   {"--seconds", "2.5"},   {"--assets", "a"},
       {"--data", "d"},         {"--log", "warn"},    {"--ads", "silent"},    {"--gate", "off"},
-      {"--photos", "/tmp/p"},  {"--photos", "off"},  {"--script", "s.scn"},  {"--script", "a=b.scn"},
+      {"--guide", "on"},       {"--photos", "/tmp/p"},  {"--photos", "off"},  {"--script", "s.scn"},  {"--script", "a=b.scn"},
   };
   for (const std::vector<std::string>& args : spaced) {
     SCOPED_TRACE(args[0] + "=" + args[1]);
@@ -134,6 +138,7 @@ TEST(HostOptions, BadValuesAreRefusedWithWhatIsAllowed) {
       {{"--ads", "real"}, "--ads takes empty or silent: 'real'"},
       {{"--gate", "yes"}, "--gate takes on or off: 'yes'"},
       {{"--gate"}, "--gate needs a value"},
+      {{"--guide", "yes"}, "--guide takes on or off: 'yes'"},
       {{"--photos", ""}, "--photos takes a folder, or off"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
       {{"--script", "a.scn", "--frames", "9"}, "--frames and --seconds limit playing; a scenario runs as long as its steps say"},

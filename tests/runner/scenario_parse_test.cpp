@@ -45,6 +45,7 @@ TEST(ScenarioParse, EachCommandBecomesItsStep) {
       {"ads empty", Op::Ads, false, "empty", "", 0, 0, 0, 0},
       {"ads silent", Op::Ads, false, "silent", "", 0, 0, 0, 0},
       {"gate on", Op::Gate, false, "on", "", 0, 0, 0, 0},
+      {"guide on", Op::Guide, false, "on", "", 0, 0, 0, 0},
       {"photos off", Op::Photos, false, "off", "", 0, 0, 0, 0},
       {"expect photos 2", Op::ExpectPhotos, false, "", "", 0, 0, 0, 2},
       {"expect scene MainMenu", Op::ExpectScene, false, "MainMenu", "", 0, 0, 0, 0},

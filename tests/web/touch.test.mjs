@@ -1,7 +1,8 @@
 // touch.test.mjs: the web edition played by touch on a phone held sideways (844 x 390 CSS
 // pixels, pixel ratio 3): the play button, then a finger through the main menu, the level
 // map and mini-game 1 to its first completed steps, each moment's canvas matched against
-// the native host's render of the same moment; the page's layout; the sound button's
+// the native host's render of the same moment (the guide's hand at the blanket after a
+// pause included); the page's layout; the sound button's
 // setting kept across a reload. Browser and native screenshots, and where they differ, are
 // written to build-web/browser-shots/.
 // Depends on: lib/site.mjs, lib/browser.mjs, lib/touch.mjs, lib/morning.mjs,
@@ -16,6 +17,7 @@ import { finger as fingerOn, canvasBox } from './lib/touch.mjs';
 import { installClock, captureAt, untilTime } from './lib/clock.mjs';
 import { morning, nativeScenario, playMorning } from './lib/morning.mjs';
 import { runNative } from './lib/native.mjs';
+import { PNG } from 'pngjs';
 import { compare, decodePng, encodePng, readPng } from './lib/pictures.mjs';
 
 // The canvas: the largest 3:2 rectangle of 844 x 390, at 3 device pixels a CSS pixel.
@@ -44,6 +46,18 @@ after(async () => {
   await site?.close();
   if (native) fs.rmSync(native.dir, { recursive: true, force: true });
 });
+
+// The two pictures cut to the 240 x 160 design points round the blanket, and compared.
+function nearBlanket(shot, reference) {
+  const cut = (png) => {
+    const scale = png.width / 960;
+    const [x0, y0, w, h] = [580, 640 - 150, 240, 150].map((v) => Math.round(v * scale));
+    const out = new PNG({ width: w, height: h });
+    for (let y = 0; y < h; y++) png.data.copy(out.data, y * w * 4, ((y0 + y) * png.width + x0) * 4, ((y0 + y) * png.width + x0 + w) * 4);
+    return out;
+  };
+  return compare(cut(shot), cut(reference), { grid: [60, 40], threshold: bound.threshold });
+}
 
 // A phone page with the game started by a finger on the play button.
 async function startOnPhone() {
@@ -99,6 +113,11 @@ test('a finger plays the menu, the map and mini-game 1 as the native host draws 
         console.log(`${name}: ${(differing * 100).toFixed(2)} % of cells differ (bound ${bound.share * 100} %), ` +
                     `mean difference ${mean.toFixed(2)} of 255, ${late} ms off`);
       });
+      // The guide's hint at the blanket: the canvas near it is the native picture's.
+      const near = nearBlanket(readPng(path.join(shotsDir, 'getup_hint.browser.png')),
+                               readPng(path.join(native.dir, 'getup_hint.png')));
+      results.push({ name: 'getup_hint near the blanket', differing: near.differing });
+      console.log(`getup_hint near the blanket: ${(near.differing * 100).toFixed(2)} % of cells differ`);
       for (const { name, differing } of results) {
         assert.ok(differing <= bound.share,
                   `${name}: ${(differing * 100).toFixed(2)} % of cells differ from the native render ` +

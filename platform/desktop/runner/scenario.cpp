@@ -151,6 +151,7 @@ const std::map<std::string, Syntax>& commands() {
       {"host", {Op::Host, Args::Json, "host JSON"}},
       {"ads", {Op::Ads, Args::AdAnswers, "ads empty|silent"}},
       {"gate", {Op::Gate, Args::OnOff, "gate on|off"}},
+      {"guide", {Op::Guide, Args::OnOff, "guide on|off"}},
       {"photos", {Op::Photos, Args::OnOff, "photos on|off"}},
       {"set", {Op::Set, Args::Setting, "set KEY VALUE"}},
       {"screenshot", {Op::Screenshot, Args::Word, "screenshot FILE"}},

@@ -25,7 +25,7 @@ enum class Op {
   Tap, TapAt, Press, PressAt, Move, MoveAt, Release, Drag, Rub,  // one touch
   Back, Host, Set,                               // back key, incoming host call, stored setting
   Ads,                                           // how the host answers ad requests from now on
-  Gate, Photos,                                  // the host's parents' gate; photo copies on or off
+  Gate, Guide, Photos,                           // the host's parents' gate and guide; photo copies
   ExpectScene, ExpectSetting, ExpectVisible, ExpectHidden, ExpectOpacity, ExpectPosition,
   ExpectSound, ExpectMusic, ExpectMessage, ExpectUrl,  // effects since the last check of the kind
   ExpectImage, ExpectFile,                       // a sprite's image; a file in the writable folder

@@ -223,6 +223,7 @@ int Run::execute(const std::function<stage::Application*()>& makeApplication) {
   config.makeApplication = makeApplication;
   config.ads = options_.ads;
   config.gate = options_.gate;
+  config.guide = options_.guide;
   config.photosDir = photosDir_ = options_.photosDir;
   config.onMessage = [this](const std::string& json) { seen_.record(EffectKind::Message, messageName(json)); };
   std::string error;
@@ -283,6 +284,9 @@ int Run::step(const Step& s) {
       return kPassed;
     case Op::Gate:
       host_->setParentalGate(s.name == "on");
+      return kPassed;
+    case Op::Guide:
+      host_->setGuide(s.name == "on");
       return kPassed;
     case Op::Photos:
       photosDir_ = s.name == "off"                ? ""

@@ -23,6 +23,7 @@ struct RunnerOptions {
   std::string shotsDir;           // screenshots; empty: defaultShotsDir()
   AdAnswers ads = AdAnswers::Silent;  // until an `ads` command says otherwise
   bool gate = false;                  // the parents' gate, until a `gate` command says otherwise
+  bool guide = false;                 // the mini-games' guide, until a `guide` command says otherwise
   // Where `photos on` keeps the copies; empty: "photos" in the writable folder. Copies are
   // kept from the start when this is set (--photos), never in the user's own folders.
   std::string photosDir;

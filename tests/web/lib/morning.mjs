@@ -22,7 +22,8 @@ export const morning = [
   { tap: [749, 155] },                                       // mini-game 1 on the map
   { wait: 3.6, screen: 'GamePlaySceneGetUp', shot: 'getup_intro',
     check: ['expect sound sounds/getUp/speaking/start.mp3'] },
-  { wait: 1.5, tap: [700, 70] },                             // 1: the blanket, once it waits
+  { wait: 6.0, shot: 'getup_hint', check: ['expect visible guideHand'] },  // the guide's hand at the blanket
+  { tap: [700, 70] },                                        // 1: the blanket
   { wait: 4.4, shot: 'getup_up', check: ['expect sound sounds/completion.mp3',
                                           'expect position btns/button0 66.22 495.5'] },
   { tap: [66.22, 495.5], check: ['expect visible brush'] },   // 2: the brush button
@@ -40,9 +41,10 @@ const at = ([x, y]) => `${x} ${y}`;
 const rubPoints = ({ to, moves }) =>
   Array.from({ length: moves }, (_, i) => (i === 0 ? to : [to[0] + (i % 2 ? 1 : -1), to[1]]));
 
-// The table as scenario lines for the native host; screenshots are named SHOT.png.
+// The table as scenario lines for the native host; screenshots are named SHOT.png. The web
+// edition has the guide on, so the native run does too.
 export function nativeScenario(rows) {
-  const lines = ['frames 1'];
+  const lines = ['guide on', 'frames 1'];
   for (const row of rows) {
     if (row.wait) lines.push(`wait ${row.wait}`);
     if (row.tap) lines.push(`tap-at ${at(row.tap)}`);

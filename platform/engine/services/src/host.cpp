@@ -1,6 +1,6 @@
 // host.cpp: the desktop side of the host hooks.
 // Holds: the record of opened addresses, the installable URL opener and exit handler,
-//        the parents' gate setting and the photo keeper.
+//        the parents' gate and guide settings and the photo keeper.
 //        Addresses are only logged, recorded and handed to an installed opener; nothing
 //        here starts a process or a shell. The exit writes the stored settings through
 //        first.
@@ -23,6 +23,7 @@ struct HostState {
   std::function<void()> exitHandler;
   std::function<void(const std::string&)> photoKeeper;
   bool parentalGate = false;
+  bool guide = false;
 };
 
 HostState& state() {
@@ -83,6 +84,16 @@ void setParentalGate(bool on) {
 bool parentalGateOn() {
   std::lock_guard lock(state().mutex);
   return state().parentalGate;
+}
+
+void setGuide(bool on) {
+  std::lock_guard lock(state().mutex);
+  state().guide = on;
+}
+
+bool guideOn() {
+  std::lock_guard lock(state().mutex);
+  return state().guide;
 }
 
 void setPhotoKeeper(std::function<void(const std::string&)> keeper) {

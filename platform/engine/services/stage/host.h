@@ -1,7 +1,8 @@
 // host.h: what the game asks of the platform host.
 // Holds: openURL (through the host; recorded, never passed to a shell), exitProcess
 //        (tests intercept it), the record of opened URLs, whether the host asks for the
-//        parents' gate before an address is opened, and the photo keeper a host installs
+//        parents' gate before an address is opened, whether the mini-games' guide is on,
+//        and the photo keeper a host installs
 //        to keep a copy of each photo the game writes.
 // Depends on: nothing but the standard library.
 #pragma once
@@ -25,6 +26,11 @@ void exitProcess();
 // setting; off until a host turns it on).
 void setParentalGate(bool on);
 bool parentalGateOn();
+
+// Whether the mini-games show again, after a pause, what to touch next (the host's
+// setting; off until a host turns it on).
+void setGuide(bool on);
+bool guideOn();
 
 // Called with the full path of each photo the game has written; a host keeps a copy
 // where the user finds it. Without a keeper a photo stays only where the game wrote it.
