@@ -14,8 +14,14 @@ namespace kestrawin::scenario {
 
 namespace {
 
+// Feedback that every touch gets, whatever the game does with it: the sparkle follows the
+// finger and the guide's hand goes at the first touch. Neither is the game answering.
+bool isTouchFeedback(const stage::Node* node) {
+  return dynamic_cast<const stage::ParticleSystem*>(node) || node->getName() == "guideHand";
+}
+
 void collect(const stage::Node* node, std::vector<NodeState>& out) {
-  if (dynamic_cast<const stage::ParticleSystem*>(node)) return;
+  if (isTouchFeedback(node)) return;
   NodeState s;
   s.node = node;
   s.parent = node->getParent();
