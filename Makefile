@@ -31,9 +31,9 @@ WEB_NODE_PATH := /usr/share/nodejs
 .PHONY: deps asset-deps fuzz-deps assets configure build test test-asan fuzz play bench screens clean \
         web-deps web-sources web play-web web-test-deps test-web bench-web
 
-# Installs the missing Debian packages of $(1) as root, or names them.
+# Installs the missing Debian packages of $(1) as root, or names them on one line to paste.
 define install_missing
-	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done | paste -sd ' '); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing: $$missing"; \
