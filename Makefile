@@ -127,8 +127,8 @@ TEST_RESULTS := $(ASAN_BUILD)/ctest-results.xml $(WEB_BUILD)/web-touch-results.t
                 $(WEB_BUILD)/web-scenarios-results.tap $(BUILD)/ctest-results.xml
 test: asset-deps build test-asan test-web
 	@rm -f $(BUILD)/ctest-results.xml
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml; \
-	  status=$$?; python3 $(CURDIR)/tests/skipped.py $(TEST_RESULTS) || status=1; exit $$status
+	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml); \
+	  status=$$?; python3 tests/skipped.py $(TEST_RESULTS) || status=1; exit $$status
 
 # Every test and every scenario again under AddressSanitizer, LeakSanitizer and UBSan: any
 # report fails its test (tests/sanitizer/ holds the defaults and the driver suppressions).

@@ -44,8 +44,8 @@ skipped in the child (see its output)
   <testcase name="assets.greybox" status="notrun">
     <skipped message="SKIP_RETURN_CODE=77"/>
     <system-out>..ss.
-skipped: greybox_test.Drawing.test_a: needs pycairo (python3-cairo)
-skipped: greybox_test.Drawing.test_b: needs pycairo (python3-cairo)
+skipped: needs pycairo (python3-cairo): test_a, test_b
+skipped: needs lame: test_c
 </system-out>
   </testcase>
   <testcase name="engine.Draw.Rectangle" status="run"><system-out>ok</system-out></testcase>
@@ -61,8 +61,7 @@ LISTED = [
     "  services.AudioTest/DummyDevice.Plays (plain.xml): SDL has no dummy audio driver here",
     "  services.UserDefaultFaults.FullDisk (plain.xml): no tmpfs can be mounted here; skipped in the child (see its output)",
     "  bridge.jvm_round_trip (plain.xml): no JDK found (Debian package openjdk-17-jdk-headless)",
-    "  assets.greybox (plain.xml): greybox_test.Drawing.test_a: needs pycairo (python3-cairo); "
-    "greybox_test.Drawing.test_b: needs pycairo (python3-cairo)",
+    "  assets.greybox (plain.xml): needs pycairo (python3-cairo): test_a, test_b; needs lame: test_c",
     "  a scenario (web.tap): no chromium here",
     "  a step inside (web.tap): no reason given",
 ]
@@ -96,15 +95,19 @@ class PythonSuites(Folder):
                    textwrap.dedent(body) + "\nunittest_main.main()\n")
         return self.run_in([sys.executable, "suite_test.py"])
 
-    def test_a_suite_with_skips_exits_77_naming_each(self):
+    def test_a_suite_with_skips_exits_77_naming_each_by_its_reason(self):
         result = self.suite_status("""
             class T(unittest.TestCase):
                 def test_runs(self): pass
                 @unittest.skip("needs lame")
                 def test_lame(self): pass
+                @unittest.skip("needs lame")
+                def test_mp3(self): pass
+                @unittest.skip("needs sox")
+                def test_sox(self): pass
             """)
         self.assertEqual(result.returncode, unittest_main.SKIPPED_STATUS, result.stderr)
-        self.assertEqual(result.stdout, "skipped: __main__.T.test_lame: needs lame\n")
+        self.assertEqual(result.stdout, "skipped: needs lame: test_lame, test_mp3\nskipped: needs sox: test_sox\n")
 
     def test_a_failure_is_a_failure_whatever_was_skipped(self):
         result = self.suite_status("""

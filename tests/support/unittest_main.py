@@ -2,8 +2,8 @@
 
 Holds: main — unittest's run of the file's tests, then its status: 0 when every test passed,
 1 when one failed, and 77 (the SKIP_RETURN_CODE these tests carry) when every test that ran
-passed but some were skipped, after one line for each skip, "skipped: TEST: WHY", which the
-closing list of `make test` (tests/skipped.py) shows.
+passed but some were skipped, after one line for each reason, "skipped: WHY: TEST, TEST",
+which the closing list of `make test` (tests/skipped.py) shows.
 Depends on: unittest.
 
     sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
@@ -23,6 +23,9 @@ def main():
     if not result.wasSuccessful():
         sys.exit(1)
     sys.stderr.flush()
+    skipped = {}
     for test, why in result.skipped:
-        print(f"skipped: {test.id()}: {why}", flush=True)
+        skipped.setdefault(why, []).append(test.id().rsplit(".", 1)[-1])
+    for why, tests in skipped.items():
+        print(f"skipped: {why}: {', '.join(tests)}", flush=True)
     sys.exit(SKIPPED_STATUS if result.skipped else 0)
