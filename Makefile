@@ -18,8 +18,11 @@ PACKAGES  := build-essential cmake ninja-build pkg-config python3 \
 # What `make fuzz` builds with: clang and its libFuzzer runtime.
 FUZZ_PACKAGES := clang libclang-rt-dev
 
+# What drawing in python takes: the generator's pictures, the screens' contact sheet.
+DRAWING_PACKAGES := python3 python3-cairo fonts-comfortaa
+
 # What the asset generator (tools/greybox.py) draws, speaks and plays with.
-ASSET_PACKAGES := python3 python3-cairo fonts-comfortaa festival festvox-us-slt-hts lame sox libsox-fmt-mp3 \
+ASSET_PACKAGES := $(DRAWING_PACKAGES) festival festvox-us-slt-hts lame sox libsox-fmt-mp3 \
              fluidsynth fluid-soundfont-gm python3-mido
 
 # What `make web` builds with: Debian's emscripten (its optimiser runs on Node with Debian's
@@ -28,12 +31,12 @@ WEB_PACKAGES := emscripten node-acorn nodejs dpkg-dev cmake ninja-build pkg-conf
 # Debian's folder of Node modules, where the optimiser finds acorn.
 WEB_NODE_PATH := /usr/share/nodejs
 
-.PHONY: deps asset-deps fuzz-deps assets configure build test test-asan fuzz play bench screens clean \
+.PHONY: deps drawing-deps asset-deps fuzz-deps assets configure build test test-asan fuzz play bench screens clean \
         web-deps web-sources web play-web web-test-deps test-web bench-web
 
-# Installs the missing Debian packages of $(1) as root, or names them.
+# Installs the missing Debian packages of $(1) as root, or names them on one line to paste.
 define install_missing
-	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done); \
+	@missing=$$(for p in $(1); do dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q 'install ok installed' || echo $$p; done | paste -sd ' '); \
 	if [ -n "$$missing" ]; then \
 	  if [ "$$(id -u)" = 0 ]; then \
 	    echo "installing: $$missing"; \
@@ -46,6 +49,9 @@ endef
 
 deps:
 	$(call install_missing,$(PACKAGES))
+
+drawing-deps:
+	$(call install_missing,$(DRAWING_PACKAGES))
 
 asset-deps:
 	$(call install_missing,$(ASSET_PACKAGES))
@@ -92,12 +98,15 @@ web-test-deps: web-deps
 	  { echo "the browser tests need Node.js 20 or later (playwright-core); found $$(node --version)"; exit 1; }
 	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error; }
 
-# The touch test first, alone, since it plays on the wall clock; then the scenarios.
+# The touch test first, alone, since it plays on the wall clock; then the scenarios. Each
+# run's results go to a TAP file too, for the closing list of skipped tests.
+WEB_TEST_REPORT = --test-reporter=spec --test-reporter-destination=stdout \
+                  --test-reporter=tap --test-reporter-destination=$(abspath $(WEB_BUILD))/$(1).tap
 test-web: build web web-test-deps
-	cd tests/web && node --test touch.test.mjs
-	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test scenarios.test.mjs
-	cd tests/web && node --test hostile.test.mjs
-	cd tests/web && node --test store.test.mjs
+	cd tests/web && node --test $(call WEB_TEST_REPORT,web-touch-results) touch.test.mjs
+	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test $(call WEB_TEST_REPORT,web-scenarios-results) scenarios.test.mjs
+	cd tests/web && node --test $(call WEB_TEST_REPORT,web-hostile-results) hostile.test.mjs
+	cd tests/web && node --test $(call WEB_TEST_REPORT,web-store-results) store.test.mjs
 
 bench-web: build web web-test-deps
 	cd tests/web && node bench.mjs
@@ -113,8 +122,16 @@ configure: deps
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-test: build test-asan test-web
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+# Everything any test needs is installed first: the generator's tools included, since its
+# tests draw and sound as `make assets` does. The run ends with every test one of its passes
+# skipped, and why; with CI set a skip fails it (tests/skipped.py).
+TEST_RESULTS := $(ASAN_BUILD)/ctest-results.xml $(WEB_BUILD)/web-touch-results.tap \
+                $(WEB_BUILD)/web-scenarios-results.tap $(WEB_BUILD)/web-hostile-results.tap \
+                $(WEB_BUILD)/web-store-results.tap $(BUILD)/ctest-results.xml
+test: asset-deps build test-asan test-web
+	@rm -f $(BUILD)/ctest-results.xml
+	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml); \
+	  status=$$?; python3 tests/skipped.py $(TEST_RESULTS) || status=1; exit $$status
 
 # Every test and every scenario again under AddressSanitizer, LeakSanitizer and UBSan: any
 # report fails its test (tests/sanitizer/ holds the defaults and the driver suppressions).
@@ -122,7 +139,7 @@ test: build test-asan test-web
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRAWIN_SANITIZE=ON -DKESTRAWIN_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^assets\.(greybox|sounds)$$'
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^assets\.(greybox|sounds)$$' --output-junit ctest-results.xml
 
 
 # Fuzzes every parser of outside data for FUZZ_SECONDS each (tests/fuzz/run.sh prints the
@@ -153,7 +170,7 @@ bench: build
 # replaces every committed one with what they draw, and tiles the contact sheet (the test
 # screens.committed fails while a committed screenshot differs from what its scenario draws).
 SHOTS := $(BUILD)/tests/scenarios/shots
-screens: configure asset-deps
+screens: configure drawing-deps
 	cmake --build $(BUILD) -j $(JOBS) --target kestrawin
 	rm -rf $(SHOTS)
 	cd $(BUILD) && ctest -L screenshots -j $(JOBS) --output-on-failure

@@ -213,4 +213,22 @@ AssetsFound findAssetsDir(const std::string& requested, const std::string& execu
   return {"", "no asset package found (a folder holding " + std::string(kPackageMarker) + "); pass --assets DIR"};
 }
 
+std::string dataDirError(const std::string& requested) {
+  if (requested.empty()) return "";
+  std::error_code ec;
+  fs::path wanted = fs::absolute(requested, ec).lexically_normal();
+  if (!wanted.has_filename()) wanted = wanted.parent_path();  // "data/"
+  // The nearest part of the path that exists must be a folder.
+  for (fs::path p = wanted; !p.empty(); p = p.parent_path()) {
+    fs::file_status status = fs::status(p, ec);
+    if (fs::exists(status)) {
+      if (fs::is_directory(status)) return "";
+      if (p == wanted) return "--data takes the writable folder; " + requested + " is a file";
+      return "--data takes the writable folder; " + p.string() + " is a file (on the way to " + requested + ")";
+    }
+    if (p == p.parent_path()) break;
+  }
+  return "";
+}
+
 }  // namespace kestrawin

@@ -3,7 +3,8 @@
 //        scenario options, log level, how ad requests are answered, the parents' gate, the guide,
 //        where the photos are kept), their bounds,
 //        parseHostOptions (reports unknown, malformed and out-of-range options), the help
-//        text, and findAssetsDir (the asset package, recognised by its marker file).
+//        text, findAssetsDir (the asset package, recognised by its marker file) and
+//        dataDirError (a --data that names a file).
 // Depends on: stage/log.h (the levels), ad_host.h (the answer kinds).
 #pragma once
 #include <optional>
@@ -66,5 +67,9 @@ struct AssetsFound {
 // first package among the source tree's assets folder (compiled in), ./assets and assets
 // beside the executable or its parent folder.
 AssetsFound findAssetsDir(const std::string& requested, const std::string& executablePath);
+
+// Why `requested` (--data) cannot be the writable folder — it, or a folder on the way to
+// it, is a file — or "" when it is a folder or can be made one.
+std::string dataDirError(const std::string& requested);
 
 }  // namespace kestrawin

@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   options.assetsDir = assets.dir;
+  if (std::string error = kestrawin::dataDirError(options.dataDir); !error.empty()) {
+    std::fprintf(stderr, "kestrawin: %s\n", error.c_str());
+    return 2;
+  }
 
   if (!options.script.empty()) {
     kestrawin::scenario::RunnerOptions runner;

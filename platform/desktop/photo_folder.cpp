@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <tuple>
+#include <utility>
 
 #include "stage/log.h"
 
@@ -66,15 +68,40 @@ std::string PhotoFolder::stampOf(std::time_t when) {
   return text;
 }
 
-// By name, which is by time: "_2" sorts after the photo of the same second without it.
+namespace {
+
+// A photo's name as its date and time and its number within that second ("_2" and on; 1
+// without one), so "_10" comes after "_2".
+std::pair<std::string, long> nameOrder(const std::string& name) {
+  const size_t stampLength = std::string("2027-01-03_09-41-07").size();
+  const size_t dot = name.rfind('.');
+  long number = dot > stampLength ? std::strtol(name.c_str() + stampLength + 1, nullptr, 10) : 1;
+  return {name.substr(0, stampLength), number};
+}
+
+}  // namespace
+
+// Oldest first by the time each file was written; photos written at the same moment by
+// their names. The time a name says cannot be trusted: the clock may have been set back.
 std::vector<std::string> PhotoFolder::photos() const {
-  std::vector<std::string> names;
+  struct Photo {
+    fs::file_time_type written;
+    std::pair<std::string, long> order;
+    std::string name;
+  };
+  std::vector<Photo> found;
   std::error_code ec;
   for (fs::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec)) {
     std::string name = it->path().filename().string();
-    if (isPhotoName(name) && it->is_regular_file(ec)) names.push_back(name);
+    std::error_code fileError;
+    if (!isPhotoName(name) || !it->is_regular_file(fileError)) continue;
+    found.push_back({it->last_write_time(fileError), nameOrder(name), name});
   }
-  std::sort(names.begin(), names.end());
+  std::sort(found.begin(), found.end(), [](const Photo& a, const Photo& b) {
+    return std::tie(a.written, a.order) < std::tie(b.written, b.order);
+  });
+  std::vector<std::string> names;
+  for (const Photo& p : found) names.push_back(p.name);
   return names;
 }
 
@@ -95,15 +122,20 @@ std::string PhotoFolder::keep(const std::string& source, std::time_t when) const
     stage::logWrite(stage::LogLevel::Warn, "host", "photo not kept in %s: %s", dir_.c_str(), ec.message().c_str());
     return "";
   }
-  removeOldest();
+  removeOldest(target.filename().string());
   stage::logWrite(stage::LogLevel::Info, "host", "photo kept: %s", target.c_str());
   return target.string();
 }
 
-void PhotoFolder::removeOldest() const {
+void PhotoFolder::removeOldest(const std::string& justKept) const {
   std::vector<std::string> names = photos();
   std::error_code ec;
-  for (size_t i = 0; i + size_t(kept_) < names.size(); ++i) fs::remove(fs::path(dir_) / names[i], ec);
+  size_t left = names.size();
+  for (size_t i = 0; i < names.size() && left > size_t(kept_); ++i) {
+    if (names[i] == justKept) continue;
+    fs::remove(fs::path(dir_) / names[i], ec);
+    --left;
+  }
 }
 
 }  // namespace kestrawin

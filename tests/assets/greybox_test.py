@@ -4,7 +4,8 @@ reports unresolved names and touchable nodes too small for a finger, and the com
 package passes its own check.
 
 Drawing needs pycairo: those tests run the generator with the first python that has it
-(this one, or Debian's /usr/bin/python3) and are skipped where none has."""
+(this one, or Debian's /usr/bin/python3) and are skipped where none has; a skip is
+named at the end of `make test` and fails it under CI (make test installs the tools)."""
 import json
 import os
 import shutil
@@ -18,6 +19,8 @@ import zlib
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 GENERATOR = os.path.join(ROOT, "tools", "greybox.py")
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
+import unittest_main  # noqa: E402
 
 
 def python_with(module):
@@ -405,4 +408,4 @@ class GreyboxTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    unittest_main.main()

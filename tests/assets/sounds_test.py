@@ -5,7 +5,8 @@ jingles are as loud as voices, other music is quieter, the background tune loops
 seam, and the sounds a completion plays together do not clip.
 
 Reads the committed MP3 files through `mpg123` (a package of `make deps`); skipped where it
-is missing. Needs no drawing or synthesis tools."""
+is missing (named at the end of `make test`, a failure under CI). Needs no drawing or
+synthesis tools."""
 import glob
 import json
 import os
@@ -18,8 +19,10 @@ import unittest
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
 sys.path.insert(0, os.path.join(ROOT, "tools", "greybox"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 import loudness  # noqa: E402
 import music  # noqa: E402
+import unittest_main  # noqa: E402
 
 ASSETS = os.path.join(ROOT, "assets")
 # The jingles that praise the child: a step done, the level done.
@@ -192,4 +195,4 @@ class CommittedSoundsTest(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main()
+    unittest_main.main()

@@ -22,8 +22,17 @@ if [ $merge = 0 ]; then
 fi
 here=$(cd "$(dirname "$0")" && pwd)
 source_root=$(cd "$here/../.." && pwd)
+# The targets are the <target>_fuzz.cpp files here; a name that is none of them stops the
+# run before any folder is made.
+known=$(cd "$here" && ls *_fuzz.cpp | sed 's/_fuzz\.cpp$//' | paste -sd ' ')
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(scene particles png bridge promo_rules settings scenario)
+[ ${#targets[@]} -gt 0 ] || read -ra targets <<< "$known"
+for target in "${targets[@]}"; do
+  if [ ! -f "$here/${target}_fuzz.cpp" ]; then
+    echo "run.sh: no fuzz target '$target'; the targets are: $known" >&2
+    exit 2
+  fi
+done
 
 # Copies the seed files of a target into its working corpus (names carry their folder).
 seed() {

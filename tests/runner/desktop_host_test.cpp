@@ -1,12 +1,15 @@
 // desktop_host_test.cpp: the desktop host as a newcomer meets it — the command line with
 // its bounds and help (and the README saying the same), the asset package recognised by
-// its marker, the answers of the host with no ads, the log lines a run writes, where
-// screenshots go, and the files the docs point at.
-// Depends on: host_options.h, ad_host.h, runner/scenario_runner.h, demo_app.h, stage/log.h.
+// its marker, a --data that names a file refused at start, the answers of the host with
+// no ads, the log lines a run writes, where screenshots go, and the files the docs point at.
+// Depends on: host_options.h, ad_host.h, runner/scenario_runner.h, demo_app.h, stage/log.h,
+//        the kestrawin host binary (KESTRAWIN_HOST), POSIX popen.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -206,6 +209,52 @@ TEST(AssetsFolder, OnlyAFolderWithThePackageMarkerIsTaken) {
   EXPECT_TRUE(fs::is_regular_file(fs::path(found.dir) / kPackageMarker));
   fs::remove_all(root);
 }
+
+TEST(DataFolder, AFileWhereTheWritableFolderShouldBeIsRefused) {
+  fs::path root = scratch("data");
+  std::ofstream(root / "notes.txt") << "a file";
+  fs::create_directories(root / "data");
+  const std::string file = (root / "notes.txt").string();
+  struct Case {
+    std::string requested, error;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"", ""},
+           {(root / "data").string(), ""},
+           {(root / "data/new/deeper").string(), ""},
+           {file, "--data takes the writable folder; " + file + " is a file"},
+           {file + "/", "--data takes the writable folder; " + file + "/ is a file"},
+           {file + "/sub", "--data takes the writable folder; " + file + " is a file (on the way to " + file + "/sub)"},
+       }) {
+    SCOPED_TRACE(c.requested);
+    EXPECT_EQ(dataDirError(c.requested), c.error);
+  }
+  fs::remove_all(root);
+}
+
+#ifdef KESTRAWIN_HOST
+// The host says so in one line and exits 2 before playing or running a scenario.
+TEST(DataFolder, TheHostRefusesAFileAtStartInOneLine) {
+  fs::path root = scratch("data-host");
+  const std::string file = (root / "notes.txt").string();
+  std::ofstream(file) << "a file";
+  std::ofstream(root / "one.scn") << "frames 1\n";
+  for (const std::string& run : {std::string("--headless --frames 2"), "--script " + (root / "one.scn").string()}) {
+    SCOPED_TRACE(run);
+    std::string command = std::string(KESTRAWIN_HOST) + " " + run + " --data " + file + " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, n);
+    int status = ::pclose(pipe);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    EXPECT_EQ(output, "kestrawin: --data takes the writable folder; " + file + " is a file\n");
+  }
+  EXPECT_EQ(readFile(file), "a file");
+  fs::remove_all(root);
+}
+#endif
 
 TEST(AdHost, TheEmptyHostClosesTheInterstitialAndHasNoBannerTheSilentOneNeverAnswers) {
   struct Case {

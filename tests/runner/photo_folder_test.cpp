@@ -1,11 +1,13 @@
 // photo_folder_test.cpp: the desktop host's copies of the child's photos — named by date
-// and time, at most the bound kept with the oldest removed first, other files left alone,
+// and time, at most the bound kept with the oldest written removed first (never the photo
+// just kept; by name within one moment), other files left alone,
 // a folder that cannot take the photo one log line and nothing else; the default folder.
 // Depends on: photo_folder.h, stage/log.h.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -97,6 +99,53 @@ TEST_F(PhotoFolderTest, AtMostTheBoundIsKeptTheOldestRemovedFirstAndOtherFilesLe
   EXPECT_TRUE(fs::exists(dir / "holiday.png"));
   EXPECT_TRUE(fs::exists(dir / "2020-01-01_00-00-00.png.part"));
   EXPECT_EQ(kestrawin::kPhotosKept, 50);
+}
+
+// Oldest by the time the file was written, whatever its name says (a clock that was ahead
+// or set back), and never the photo just kept.
+TEST_F(PhotoFolderTest, TheOldestWrittenIsRemovedNeverThePhotoJustKept) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, int>> kept;  // a photo, written this many hours from now
+    std::string removed;
+  };
+  const std::vector<Case> cases = {
+      {"names after the clock's time",
+       {{"2099-12-31_00-00-00.png", -3}, {"2099-01-01_00-00-00.png", -1}, {"2098-06-01_00-00-00.png", -2}},
+       "2099-12-31_00-00-00.png"},
+      {"written after the clock's time (set back since)",
+       {{"2020-01-01_00-00-02.png", 3}, {"2020-01-01_00-00-00.png", 1}, {"2020-01-01_00-00-01.png", 2}},
+       "2020-01-01_00-00-00.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path dir = root_ / "photos" / c.name;
+    for (const auto& [name, hours] : c.kept) {
+      write(dir / name, "an earlier photo");
+      fs::last_write_time(dir / name, fs::file_time_type::clock::now() + std::chrono::hours(hours));
+    }
+    logs_.clear();
+    std::string kept = PhotoFolder(dir.string(), 3).keep(photo_.string(), at(2027, 1, 3, 12, 0, 0));
+    EXPECT_EQ(read(kept), "photo 1");
+    EXPECT_EQ(PhotoFolder(dir.string()).photos().size(), 3u);
+    EXPECT_FALSE(fs::exists(dir / c.removed));
+    ASSERT_EQ(logs_.size(), 1u);
+    EXPECT_EQ(logs_[0].second, "photo kept: " + kept);
+  }
+}
+
+// Photos written at the same moment go by their names' time and number: "_10" after "_2".
+TEST_F(PhotoFolderTest, PhotosWrittenAtOneMomentGoByTheNumberInTheirName) {
+  const fs::path dir = root_ / "photos";
+  const auto moment = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {"2027-01-03_09-41-07_10.png", "2027-01-03_09-41-07_2.png", "2027-01-03_09-41-06.png",
+                           "2027-01-03_09-41-07.png", "2027-01-03_09-41-07_3.png"}) {
+    write(dir / name, "a photo");
+    fs::last_write_time(dir / name, moment);
+  }
+  EXPECT_EQ(PhotoFolder(dir.string()).photos(),
+            (std::vector<std::string>{"2027-01-03_09-41-06.png", "2027-01-03_09-41-07.png", "2027-01-03_09-41-07_2.png",
+                                      "2027-01-03_09-41-07_3.png", "2027-01-03_09-41-07_10.png"}));
 }
 
 // A folder that cannot be made or written: no file, one warning, and the next photo is

@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -119,7 +120,8 @@ enum class Args {
   Rub,           // NAME TARGET MOVES
   Json,          // host
   Setting,       // KEY VALUE
-  Word,          // expect scene / sound / music / message / url, screenshot
+  Word,          // expect scene / sound / music / message / url
+  Shot,          // screenshot FILE, a path inside the shots folder
   NodeOpacity,   // NAME VALUE
   NodePosition,  // NAME X Y
   NodeImage,     // NAME FILE
@@ -154,7 +156,7 @@ const std::map<std::string, Syntax>& commands() {
       {"guide", {Op::Guide, Args::OnOff, "guide on|off"}},
       {"photos", {Op::Photos, Args::OnOff, "photos on|off"}},
       {"set", {Op::Set, Args::Setting, "set KEY VALUE"}},
-      {"screenshot", {Op::Screenshot, Args::Word, "screenshot FILE"}},
+      {"screenshot", {Op::Screenshot, Args::Shot, "screenshot FILE"}},
       {"tree", {Op::Tree, Args::None, "tree"}},
       {"expect scene", {Op::ExpectScene, Args::Word, "expect scene CLASS"}},
       {"expect setting", {Op::ExpectSetting, Args::Setting, "expect setting KEY VALUE"}},
@@ -172,6 +174,15 @@ const std::map<std::string, Syntax>& commands() {
       {"expect answered", {Op::ExpectAnswered, Args::None, "expect answered"}},
   };
   return table;
+}
+
+// A screenshot's FILE stays under the shots folder: relative, and no ".." on the way.
+std::string shotPathError(const std::string& file) {
+  const std::filesystem::path path(file);
+  if (path.is_absolute()) return "FILE must be relative to the shots folder, not an absolute path: '" + file + "'";
+  for (const auto& part : path)
+    if (part == "..") return "FILE must stay inside the shots folder, without '..': '" + file + "'";
+  return "";
 }
 
 // The word that turns an expectation round: "no" for effects, "not" for answered; "" when
@@ -210,6 +221,10 @@ std::string readArgs(const Syntax& syntax, const std::vector<Token>& a, Step& st
       if (!count(1, 1) || a[0].text.empty()) return usage();
       step.name = a[0].text;
       return "";
+    case Args::Shot:
+      if (!count(1, 1) || a[0].text.empty()) return usage();
+      step.name = a[0].text;
+      return shotPathError(step.name);
     case Args::Point: {
       if (!count(2, 2)) return usage();
       auto x = toNumber(a[0].text), y = toNumber(a[1].text);

@@ -475,8 +475,8 @@ int Run::expectAnswered(const Step& s) {
 }
 
 int Run::screenshot(const Step& s) {
-  fs::path path(s.name);
-  if (path.is_relative()) path = fs::path(options_.shotsDir.empty() ? defaultShotsDir() : options_.shotsDir) / path;
+  // FILE is relative and free of ".." (checked when the file was read).
+  fs::path path = fs::path(options_.shotsDir.empty() ? defaultShotsDir() : options_.shotsDir) / s.name;
   std::error_code ec;
   if (path.has_parent_path()) fs::create_directories(path.parent_path(), ec);
   host_->redraw();
