@@ -1,6 +1,7 @@
 // host.cpp: the desktop side of the host hooks.
 // Holds: the record of opened addresses, the installable URL opener and exit handler,
-//        the parents' gate setting and the photo keeper.
+//        the parents' gate setting, whether store pages open, the photo keeper and the
+//        photo album.
 //        Addresses are only logged, recorded and handed to an installed opener; nothing
 //        here starts a process or a shell. The exit writes the stored settings through
 //        first.
@@ -23,6 +24,9 @@ struct HostState {
   std::function<void()> exitHandler;
   std::function<void(const std::string&)> photoKeeper;
   bool parentalGate = false;
+  bool storePagesOpen = true;
+  bool inBrowser = false;
+  PhotoAlbum album;
 };
 
 HostState& state() {
@@ -97,6 +101,41 @@ void keepPhoto(const std::string& path) {
     keeper = state().photoKeeper;
   }
   if (keeper) keeper(path);
+}
+
+void setInBrowser(bool inBrowser) {
+  std::lock_guard lock(state().mutex);
+  state().inBrowser = inBrowser;
+}
+
+bool inBrowser() {
+  std::lock_guard lock(state().mutex);
+  return state().inBrowser;
+}
+
+void setStorePagesOpen(bool open) {
+  std::lock_guard lock(state().mutex);
+  state().storePagesOpen = open;
+}
+
+bool storePagesOpen() {
+  std::lock_guard lock(state().mutex);
+  return state().storePagesOpen;
+}
+
+void setPhotoAlbum(PhotoAlbum album) {
+  std::lock_guard lock(state().mutex);
+  state().album = std::move(album);
+}
+
+PhotoAlbum photoAlbum() {
+  std::lock_guard lock(state().mutex);
+  return state().album;
+}
+
+bool hasPhotoAlbum() {
+  std::lock_guard lock(state().mutex);
+  return bool(state().album.photos);
 }
 
 }  // namespace stage::host
