@@ -93,15 +93,19 @@
     try { Module.FS.unlink(DIR + name); } catch (e) {}
   }
 
-  // Runs `change` on the store in one transaction; a failure is one log line.
+  // Runs `change` on the store in one transaction; resolves to whether it was written. A
+  // failure (full, refused) is one log line; without the store there is nothing to write.
   function store(what, change) {
-    if (!opened) return Promise.resolve();
+    if (!opened) return Promise.resolve(false);
     return opened.then(function (db) {
       var t = db.transaction(STORE, "readwrite");
       change(t.objectStore(STORE));
       return done(t);
-    }).catch(function (error) {
+    }).then(function () {
+      return true;
+    }, function (error) {
       line("kestrawin: " + what + " (" + why(error) + "); the game plays on");
+      return false;
     });
   }
 
@@ -148,7 +152,9 @@
         return store("photo " + name + " not kept in the browser's storage", function (s) {
           s.put({ name: name, order: order, bytes: bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.byteLength) });
           if (gone) s.delete(gone);
-        }).then(function () { line("kestrawin: photo kept in the browser: " + name); });
+        }).then(function (written) {
+          line("kestrawin: photo kept " + (written ? "in the browser: " : "for this visit: ") + name);
+        });
       });
     },
     names: function () {
