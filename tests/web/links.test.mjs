@@ -4,12 +4,12 @@
 // held it for 3 s, opens that page in a new tab (the store address it stands for has nowhere
 // to go in a browser). Without a page, "more games" is not there: a finger on its place
 // brings up no gate.
-// Depends on: lib/site.mjs, lib/browser.mjs, lib/touch.mjs, lib/clock.mjs, lib/pictures.mjs,
+// Depends on: lib/world.mjs, lib/browser.mjs, lib/touch.mjs, lib/clock.mjs, lib/pictures.mjs,
 //        node:test.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { requireSite, serveSite } from './lib/site.mjs';
-import { launch, phone, recordConsole, waitFor } from './lib/browser.mjs';
+import { phone, recordConsole, waitFor } from './lib/browser.mjs';
+import { siteAndBrowser } from './lib/world.mjs';
 import { finger as fingerOn, pressPlay } from './lib/touch.mjs';
 import { installClock, captureAt, untilTime } from './lib/clock.mjs';
 import { decodePng } from './lib/pictures.mjs';
@@ -17,26 +17,16 @@ import { decodePng } from './lib/pictures.mjs';
 // Design points: more games, the gate's hold button, a spot on the gate's board.
 const at = { moreGames: [480, 75], hold: [480, 290], board: [220, 320] };
 
-let site;
-let browser;
-before(async () => {
-  requireSite();
-  site = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const world = siteAndBrowser();
 
 // A phone page at the main menu, the maker's page set to `makerPage` (none: "").
 async function mainMenu(makerPage) {
-  const context = await browser.newContext(phone);
+  const context = await world.browser.newContext(phone);
   const page = await context.newPage();
   const log = recordConsole(page);
   if (makerPage) await page.addInitScript((address) => { window.kestrawinMakerPage = address; }, makerPage);
   await installClock(page);
-  await page.goto(`${site.url}index.html`, { timeout: 60_000 });
+  await page.goto(`${world.site.url}index.html`, { timeout: 60_000 });
   await pressPlay(page);
   await waitFor(page, 'the main menu', () => window.kestrawinState().screen === 'MainMenu', undefined, 60_000);
   await later(page, 2.5);
@@ -57,7 +47,7 @@ async function gateShown(page) {
 }
 
 test('"more games" passes the gate and opens the maker\'s page in a new tab', { timeout: 180_000 }, async () => {
-  const makerPage = `${site.url}maker/?from=kestrawin`;
+  const makerPage = `${world.site.url}maker/?from=kestrawin`;
   const { context, page, log, finger } = await mainMenu(makerPage);
   try {
     assert.equal(await gateShown(page), false);

@@ -3,12 +3,12 @@
 // over the canvas (the home button above all, also in a 640 x 360 window), is kept in IndexedDB across a reload and is
 // in the parents' album behind the gate, where a parent saves it (a download), shares it
 // (the browser's share sheet, stubbed: headless chromium offers none) and deletes it.
-// Depends on: lib/site.mjs, lib/browser.mjs, lib/touch.mjs, lib/clock.mjs, lib/pictures.mjs,
+// Depends on: lib/world.mjs, lib/browser.mjs, lib/touch.mjs, lib/clock.mjs, lib/pictures.mjs,
 //        node:test.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { requireSite, serveSite } from './lib/site.mjs';
-import { launch, phone, recordConsole, waitFor } from './lib/browser.mjs';
+import { phone, recordConsole, waitFor } from './lib/browser.mjs';
+import { siteAndBrowser } from './lib/world.mjs';
 import { finger as fingerOn, pressPlay } from './lib/touch.mjs';
 import { installClock, captureAt, untilTime } from './lib/clock.mjs';
 import { decodePng } from './lib/pictures.mjs';
@@ -21,17 +21,7 @@ const at = {
   save: [290, 79], share: [480, 79], remove: [670, 79], close: [840, 579],
 };
 
-let site;
-let browser;
-before(async () => {
-  requireSite();
-  site = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const world = siteAndBrowser();
 
 // The share sheet a phone would show, recorded: what was handed to it.
 function stubShare() {
@@ -87,6 +77,24 @@ async function colourAt(page, [x, y0]) {
 const isRed = (c) => c.r > 170 && c.g < 120 && c.b < 120;
 const isGreen = (c) => c.g > 130 && c.g > c.r + 40 && c.g > c.b + 20;
 
+// The page opened and started, a finger through the menu and the map to the spa, and a
+// photo taken there with the camera; resolves to the finger.
+async function photoInTheSpa(page) {
+  await page.goto(`${world.site.url}index.html`, { timeout: 60_000 });
+  await pressPlay(page);
+  const finger = await fingerOn(page);
+  await screenIs(page, 'MainMenu');
+  await waitGame(page, 2.5);
+  await finger.tap(at.play);
+  await screenIs(page, 'GamePlaySceneSelection');
+  await waitGame(page, 3.5);
+  await finger.tap(at.spa);
+  await screenIs(page, 'GamePlaySceneSpa');
+  await waitGame(page, 8.0);
+  await finger.tap(at.camera);
+  return finger;
+}
+
 // Through the parents' gate (held 3 s) to the album.
 async function openAlbum(page, finger) {
   await finger.tap(at.parents);
@@ -99,24 +107,13 @@ async function openAlbum(page, finger) {
 
 test('a photo is kept across a reload and is in the parents\' album, where it is saved, shared and deleted',
   { timeout: 300_000 }, async () => {
-    const context = await browser.newContext({ ...phone, acceptDownloads: true });
+    const context = await world.browser.newContext({ ...phone, acceptDownloads: true });
     const page = await context.newPage();
     const log = recordConsole(page);
     await page.addInitScript(stubShare);
     await installClock(page);
     try {
-      await page.goto(`${site.url}index.html`, { timeout: 60_000 });
-      await pressPlay(page);
-      let finger = await fingerOn(page);
-      await screenIs(page, 'MainMenu');
-      await waitGame(page, 2.5);
-      await finger.tap(at.play);
-      await screenIs(page, 'GamePlaySceneSelection');
-      await waitGame(page, 3.5);
-      await finger.tap(at.spa);
-      await screenIs(page, 'GamePlaySceneSpa');
-      await waitGame(page, 8.0);
-      await finger.tap(at.camera);
+      let finger = await photoInTheSpa(page);
       await waitFor(page, 'the photo kept in the browser', () => window.kestrawinPage.logLines.some(
         (l) => l.startsWith('kestrawin: photo kept in the browser: ')), undefined, 30_000);
       // Nothing of the page over the canvas: not over home, not anywhere; nor in a window
@@ -177,7 +174,7 @@ test('a photo is kept across a reload and is in the parents\' album, where it is
 // Storage refused (as a browser may in a private window): one line, and the game plays on
 // with the photo kept for the visit.
 test('refused storage costs one log line and the photo stays for the visit', { timeout: 300_000 }, async () => {
-  const context = await browser.newContext(phone);
+  const context = await world.browser.newContext(phone);
   const page = await context.newPage();
   const log = recordConsole(page);
   await page.addInitScript(() => {
@@ -190,18 +187,7 @@ test('refused storage costs one log line and the photo stays for the visit', { t
   });
   await installClock(page);
   try {
-    await page.goto(`${site.url}index.html`, { timeout: 60_000 });
-    await pressPlay(page);
-    const finger = await fingerOn(page);
-    await screenIs(page, 'MainMenu');
-    await waitGame(page, 2.5);
-    await finger.tap(at.play);
-    await screenIs(page, 'GamePlaySceneSelection');
-    await waitGame(page, 3.5);
-    await finger.tap(at.spa);
-    await screenIs(page, 'GamePlaySceneSpa');
-    await waitGame(page, 8.0);
-    await finger.tap(at.camera);
+    await photoInTheSpa(page);
     await waitFor(page, 'the photo in the album', () => window.kestrawinPhotos.names().length === 1, undefined, 30_000);
     await waitGame(page, 2.0);
     const storage = (await page.evaluate(() => window.kestrawinPage.logLines)).filter((l) => /storage/.test(l));

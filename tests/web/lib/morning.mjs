@@ -40,9 +40,10 @@ const at = ([x, y]) => `${x} ${y}`;
 const rubPoints = ({ to, moves }) =>
   Array.from({ length: moves }, (_, i) => (i === 0 ? to : [to[0] + (i % 2 ? 1 : -1), to[1]]));
 
-// The table as scenario lines for the native host; screenshots are named SHOT.png.
+// The table as scenario lines for the native host; screenshots are named SHOT.png. The
+// host keeps photos, as the web host does, so the main menu shows its parents' button.
 export function nativeScenario(rows) {
-  const lines = ['frames 1'];
+  const lines = ['photos on', 'frames 1'];
   for (const row of rows) {
     if (row.wait) lines.push(`wait ${row.wait}`);
     if (row.tap) lines.push(`tap-at ${at(row.tap)}`);

@@ -34,6 +34,19 @@ HostState& state() {
   return shared;
 }
 
+// One field of the shared state, written or read under its lock.
+template <class T>
+void put(T HostState::*field, T value) {
+  std::lock_guard lock(state().mutex);
+  state().*field = std::move(value);
+}
+
+template <class T>
+T get(T HostState::*field) {
+  std::lock_guard lock(state().mutex);
+  return state().*field;
+}
+
 }  // namespace
 
 void openURL(const std::string& url) {
@@ -55,21 +68,15 @@ void clearOpenedURLs() {
 }
 
 void setURLOpener(std::function<void(const std::string&)> opener) {
-  std::lock_guard lock(state().mutex);
-  state().opener = std::move(opener);
+  put(&HostState::opener, std::move(opener));
 }
 
 void setExitHandler(std::function<void()> handler) {
-  std::lock_guard lock(state().mutex);
-  state().exitHandler = std::move(handler);
+  put(&HostState::exitHandler, std::move(handler));
 }
 
 void exitProcess() {
-  std::function<void()> handler;
-  {
-    std::lock_guard lock(state().mutex);
-    handler = state().exitHandler;
-  }
+  std::function<void()> handler = get(&HostState::exitHandler);
   STAGE_LOG("exit process");
   UserDefault::flushInstance();
   if (handler) {
@@ -79,59 +86,30 @@ void exitProcess() {
   std::exit(0);
 }
 
-void setParentalGate(bool on) {
-  std::lock_guard lock(state().mutex);
-  state().parentalGate = on;
-}
+void setParentalGate(bool on) { put(&HostState::parentalGate, on); }
 
-bool parentalGateOn() {
-  std::lock_guard lock(state().mutex);
-  return state().parentalGate;
-}
+bool parentalGateOn() { return get(&HostState::parentalGate); }
 
 void setPhotoKeeper(std::function<void(const std::string&)> keeper) {
-  std::lock_guard lock(state().mutex);
-  state().photoKeeper = std::move(keeper);
+  put(&HostState::photoKeeper, std::move(keeper));
 }
 
 void keepPhoto(const std::string& path) {
-  std::function<void(const std::string&)> keeper;
-  {
-    std::lock_guard lock(state().mutex);
-    keeper = state().photoKeeper;
-  }
+  std::function<void(const std::string&)> keeper = get(&HostState::photoKeeper);
   if (keeper) keeper(path);
 }
 
-void setInBrowser(bool inBrowser) {
-  std::lock_guard lock(state().mutex);
-  state().inBrowser = inBrowser;
-}
+void setInBrowser(bool inBrowser) { put(&HostState::inBrowser, inBrowser); }
 
-bool inBrowser() {
-  std::lock_guard lock(state().mutex);
-  return state().inBrowser;
-}
+bool inBrowser() { return get(&HostState::inBrowser); }
 
-void setStorePagesOpen(bool open) {
-  std::lock_guard lock(state().mutex);
-  state().storePagesOpen = open;
-}
+void setStorePagesOpen(bool open) { put(&HostState::storePagesOpen, open); }
 
-bool storePagesOpen() {
-  std::lock_guard lock(state().mutex);
-  return state().storePagesOpen;
-}
+bool storePagesOpen() { return get(&HostState::storePagesOpen); }
 
-void setPhotoAlbum(PhotoAlbum album) {
-  std::lock_guard lock(state().mutex);
-  state().album = std::move(album);
-}
+void setPhotoAlbum(PhotoAlbum album) { put(&HostState::album, std::move(album)); }
 
-PhotoAlbum photoAlbum() {
-  std::lock_guard lock(state().mutex);
-  return state().album;
-}
+PhotoAlbum photoAlbum() { return get(&HostState::album); }
 
 bool hasPhotoAlbum() {
   std::lock_guard lock(state().mutex);
