@@ -1,8 +1,8 @@
 // web_host.h: the pieces of the web host (platform/web).
 // Holds: the page side (web_page.cpp): the page's settings (the scenario to run, the
-//        promotion server), the scenario's result, the canvas's place, the goodbye page,
-//        web pages opened in a new tab, the photos kept in the browser (the page's
-//        kestrawin-photos.js) and the page's timing lines; the input
+//        promotion server, the maker's page), the scenario's result, the canvas's place,
+//        the goodbye page, web pages opened in a new tab, the photos kept in the browser
+//        (the page's kestrawin-photos.js) and the page's timing lines; the input
 //        (web_input.cpp): touch, mouse, keys, the browser's back and the page's
 //        visibility passed to the game; the play loop (web_loop.cpp).
 // Depends on: game_host.h (GameHost), stage/application.h.
@@ -17,7 +17,8 @@
 namespace kestrawin::web {
 
 // --- the page (web_page.cpp)
-// The page's query parameter NAME ("" when absent), else the global window.kestrawinNAME.
+// The page's query parameter NAME ("" when absent), else the global window.kestrawinNAME
+// ("script", "promotion", "makerPage").
 std::string pageSetting(const char* name);
 // window.kestrawinResult = {passed, exitCode, log: everything printed so far}.
 void reportResult(int exitCode);

@@ -77,6 +77,24 @@ async function colourAt(page, [x, y0]) {
 const isRed = (c) => c.r > 170 && c.g < 120 && c.b < 120;
 const isGreen = (c) => c.g > 130 && c.g > c.r + 40 && c.g > c.b + 20;
 
+// `play` on a phone page (its context closed afterwards), `install` run before the page's
+// scripts and the game's clock counted; the page's last lines printed when it fails.
+async function onPhone({ install, options = {} }, play) {
+  const context = await world.browser.newContext({ ...phone, ...options });
+  const page = await context.newPage();
+  const log = recordConsole(page);
+  if (install) await page.addInitScript(install);
+  await installClock(page);
+  try {
+    await play(page);
+  } catch (err) {
+    console.log(log.slice(-40).join('\n'));
+    throw err;
+  } finally {
+    await context.close();
+  }
+}
+
 // The page opened and started, a finger through the menu and the map to the spa, and a
 // photo taken there with the camera; resolves to the finger.
 async function photoInTheSpa(page) {
@@ -106,97 +124,92 @@ async function openAlbum(page, finger) {
 }
 
 test('a photo is kept across a reload and is in the parents\' album, where it is saved, shared and deleted',
-  { timeout: 300_000 }, async () => {
-    const context = await world.browser.newContext({ ...phone, acceptDownloads: true });
-    const page = await context.newPage();
-    const log = recordConsole(page);
-    await page.addInitScript(stubShare);
-    await installClock(page);
-    try {
-      let finger = await photoInTheSpa(page);
-      await waitFor(page, 'the photo kept in the browser', () => window.kestrawinPage.logLines.some(
-        (l) => l.startsWith('kestrawin: photo kept in the browser: ')), undefined, 30_000);
-      // Nothing of the page over the canvas: not over home, not anywhere; nor in a window
-      // whose canvas reaches the top right corner (640 x 360, where the page's old photo
-      // link lay over half of home).
-      assert.deepEqual(await topmostOverCanvas(page, [at.spaHome]), []);
-      await page.setViewportSize({ width: 640, height: 360 });
-      await waitGame(page, 0.5);
-      assert.deepEqual(await topmostOverCanvas(page, [at.spaHome]), []);
-      await page.setViewportSize(phone.viewport);
-      await waitGame(page, 2.5);
-      assert.deepEqual(await topmostOverCanvas(page, [at.spaHome]), []);
-      const kept = await storedNames(page);
-      assert.equal(kept.length, 1);
-      assert.match(kept[0].name, /^\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}\.png$/);
-      assert.ok(kept[0].bytes > 1000, `a whole PNG is stored: ${kept[0].bytes} bytes`);
+  { timeout: 300_000 }, () => onPhone({ install: stubShare, options: { acceptDownloads: true } }, async (page) => {
+    let finger = await photoInTheSpa(page);
+    await waitFor(page, 'the photo kept in the browser', () => window.kestrawinPage.logLines.some(
+      (l) => l.startsWith('kestrawin: photo kept in the browser: ')), undefined, 30_000);
+    // Nothing of the page over the canvas: not over home, not anywhere; nor in a window
+    // whose canvas reaches the top right corner (640 x 360, where the page's old photo
+    // link lay over half of home).
+    assert.deepEqual(await topmostOverCanvas(page, [at.spaHome]), []);
+    await page.setViewportSize({ width: 640, height: 360 });
+    await waitGame(page, 0.5);
+    assert.deepEqual(await topmostOverCanvas(page, [at.spaHome]), []);
+    await page.setViewportSize(phone.viewport);
+    await waitGame(page, 2.5);
+    assert.deepEqual(await topmostOverCanvas(page, [at.spaHome]), []);
+    const kept = await storedNames(page);
+    assert.equal(kept.length, 1);
+    assert.match(kept[0].name, /^\d{4}-\d{2}-\d{2}_\d{2}-\d{2}-\d{2}\.png$/);
+    assert.ok(kept[0].bytes > 1000, `a whole PNG is stored: ${kept[0].bytes} bytes`);
 
-      await page.reload({ timeout: 60_000 });
-      await pressPlay(page);
-      finger = await fingerOn(page);
-      await screenIs(page, 'MainMenu');
-      await waitGame(page, 2.5);
-      assert.deepEqual(await storedNames(page), kept);
-      assert.deepEqual(await page.evaluate(() => window.kestrawinPhotos.names()), [kept[0].name]);
-      await openAlbum(page, finger);
-      assert.ok(isRed(await colourAt(page, at.remove)), 'the album shows a photo: its delete button is there');
-      assert.ok(isGreen(await colourAt(page, at.save)), 'and its save button');
+    await page.reload({ timeout: 60_000 });
+    await pressPlay(page);
+    finger = await fingerOn(page);
+    await screenIs(page, 'MainMenu');
+    await waitGame(page, 2.5);
+    assert.deepEqual(await storedNames(page), kept);
+    assert.deepEqual(await page.evaluate(() => window.kestrawinPhotos.names()), [kept[0].name]);
+    await openAlbum(page, finger);
+    assert.ok(isRed(await colourAt(page, at.remove)), 'the album shows a photo: its delete button is there');
+    assert.ok(isGreen(await colourAt(page, at.save)), 'and its save button');
 
-      const download = page.waitForEvent('download', { timeout: 10_000 });
-      await finger.tap(at.save);
-      assert.equal((await download).suggestedFilename(), `kestrawin-${kept[0].name}`);
-      await finger.tap(at.share);
-      await waitFor(page, 'the photo shared', () => window.kestrawinShared.length > 0, undefined, 10_000);
-      assert.deepEqual(await page.evaluate(() => window.kestrawinShared),
-                       [{ name: `kestrawin-${kept[0].name}`, type: 'image/png', size: kept[0].bytes }]);
-      assert.deepEqual(await topmostOverCanvas(page, []), []);
+    const download = page.waitForEvent('download', { timeout: 10_000 });
+    await finger.tap(at.save);
+    assert.equal((await download).suggestedFilename(), `kestrawin-${kept[0].name}`);
+    await finger.tap(at.share);
+    await waitFor(page, 'the photo shared', () => window.kestrawinShared.length > 0, undefined, 10_000);
+    assert.deepEqual(await page.evaluate(() => window.kestrawinShared),
+                     [{ name: `kestrawin-${kept[0].name}`, type: 'image/png', size: kept[0].bytes }]);
+    assert.deepEqual(await topmostOverCanvas(page, []), []);
 
-      await finger.tap(at.remove);
-      await waitFor(page, 'the photo gone from the store', () => new Promise((resolve) => {
-        const open = indexedDB.open('kestrawin');
-        open.onsuccess = () => {
-          const n = open.result.transaction('photos').objectStore('photos').count();
-          n.onsuccess = () => resolve(n.result === 0);
-        };
-      }), undefined, 10_000);
-      assert.ok(!isRed(await colourAt(page, at.remove)), 'an empty album shows no delete button');
-      await finger.tap(at.close);
-      await waitGame(page, 0.5);
-      assert.equal((await page.evaluate(() => window.kestrawinState())).screen, 'MainMenu');
-    } catch (err) {
-      console.log(log.slice(-40).join('\n'));
-      throw err;
-    } finally {
-      await context.close();
-    }
-  });
+    await finger.tap(at.remove);
+    await waitFor(page, 'the photo gone from the store', () => new Promise((resolve) => {
+      const open = indexedDB.open('kestrawin');
+      open.onsuccess = () => {
+        const n = open.result.transaction('photos').objectStore('photos').count();
+        n.onsuccess = () => resolve(n.result === 0);
+      };
+    }), undefined, 10_000);
+    assert.ok(!isRed(await colourAt(page, at.remove)), 'an empty album shows no delete button');
+    await finger.tap(at.close);
+    await waitGame(page, 0.5);
+    assert.equal((await page.evaluate(() => window.kestrawinState())).screen, 'MainMenu');
+  }));
 
-// Storage refused (as a browser may in a private window): one line, and the game plays on
-// with the photo kept for the visit.
-test('refused storage costs one log line and the photo stays for the visit', { timeout: 300_000 }, async () => {
-  const context = await world.browser.newContext(phone);
-  const page = await context.newPage();
-  const log = recordConsole(page);
-  await page.addInitScript(() => {
-    const refuse = () => {
-      const request = { result: undefined, error: new DOMException('refused', 'SecurityError') };
-      setTimeout(() => request.onerror && request.onerror(), 0);
-      return request;
-    };
-    Object.defineProperty(window, 'indexedDB', { value: { open: refuse } });
-  });
-  await installClock(page);
-  try {
-    await photoInTheSpa(page);
-    await waitFor(page, 'the photo in the album', () => window.kestrawinPhotos.names().length === 1, undefined, 30_000);
-    await waitGame(page, 2.0);
-    const storage = (await page.evaluate(() => window.kestrawinPage.logLines)).filter((l) => /storage/.test(l));
-    assert.deepEqual(storage, ['kestrawin: photos are kept for this visit only: the browser\'s storage is refused (SecurityError)']);
-    assert.equal((await page.evaluate(() => window.kestrawinState())).screen, 'GamePlaySceneSpa');
-  } catch (err) {
-    console.log(log.slice(-40).join('\n'));
-    throw err;
-  } finally {
-    await context.close();
-  }
-});
+// Storage refused (as a browser may in a private window) or full: one line each, and the
+// game plays on with the photo in the album for the visit.
+const storageFaults = [
+  {
+    name: 'refused',
+    install: () => {
+      const refuse = () => {
+        const request = { result: undefined, error: new DOMException('refused', 'SecurityError') };
+        setTimeout(() => request.onerror && request.onerror(), 0);
+        return request;
+      };
+      Object.defineProperty(window, 'indexedDB', { value: { open: refuse } });
+    },
+    lines: ["kestrawin: photos are kept for this visit only: the browser's storage is refused (SecurityError)"],
+  },
+  {
+    name: 'full',
+    install: () => {
+      IDBObjectStore.prototype.put = () => { throw new DOMException('full', 'QuotaExceededError'); };
+    },
+    lines: [/^kestrawin: photo \S+\.png not kept in the browser's storage \(QuotaExceededError\); the game plays on$/],
+  },
+];
+for (const fault of storageFaults) {
+  test(`storage ${fault.name}: one log line, and the photo stays for the visit`, { timeout: 300_000 },
+    () => onPhone({ install: fault.install }, async (page) => {
+      await photoInTheSpa(page);
+      await waitFor(page, 'the photo in the album', () => window.kestrawinPhotos.names().length === 1, undefined, 30_000);
+      await waitGame(page, 2.0);
+      const storage = (await page.evaluate(() => window.kestrawinPage.logLines)).filter((l) => /storage/.test(l));
+      assert.equal(storage.length, fault.lines.length, storage.join('\n'));
+      fault.lines.forEach((expected, i) => (typeof expected === 'string' ? assert.equal(storage[i], expected)
+                                                                          : assert.match(storage[i], expected)));
+      assert.equal((await page.evaluate(() => window.kestrawinState())).screen, 'GamePlaySceneSpa');
+    }));
+}
