@@ -96,8 +96,6 @@ void visibility(bool hidden) {
   }
 }
 
-}  // namespace
-
 // The album's paths are the page's mirror of the browser's store (kPhotosDir + name).
 void keepPhotosInTheBrowser() {
   stage::host::setPhotoKeeper([](const std::string& path) { keepPhoto(path); });
@@ -113,6 +111,8 @@ void keepPhotosInTheBrowser() {
   if (albumCanShare()) album.share = [nameOf](const std::string& path) { albumAct("share", nameOf(path)); };
   stage::host::setPhotoAlbum(std::move(album));
 }
+
+}  // namespace
 
 int startWebGame(std::function<stage::Application*()> makeApplication, const std::string& makerPage) {
   mkdir(kDataDir, 0777);
