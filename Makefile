@@ -104,6 +104,8 @@ WEB_TEST_REPORT = --test-reporter=spec --test-reporter-destination=stdout \
                   --test-reporter=tap --test-reporter-destination=$(abspath $(WEB_BUILD))/$(1).tap
 test-web: build web web-test-deps
 	cd tests/web && node --test $(call WEB_TEST_REPORT,web-touch-results) touch.test.mjs
+	cd tests/web && node --test $(call WEB_TEST_REPORT,web-photos-results) photos.test.mjs
+	cd tests/web && node --test $(call WEB_TEST_REPORT,web-links-results) links.test.mjs
 	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test $(call WEB_TEST_REPORT,web-scenarios-results) scenarios.test.mjs
 	cd tests/web && node --test $(call WEB_TEST_REPORT,web-hostile-results) hostile.test.mjs
 	cd tests/web && node --test $(call WEB_TEST_REPORT,web-store-results) store.test.mjs
@@ -126,6 +128,7 @@ build: configure
 # tests draw and sound as `make assets` does. The run ends with every test one of its passes
 # skipped, and why; with CI set a skip fails it (tests/skipped.py).
 TEST_RESULTS := $(ASAN_BUILD)/ctest-results.xml $(WEB_BUILD)/web-touch-results.tap \
+                $(WEB_BUILD)/web-photos-results.tap $(WEB_BUILD)/web-links-results.tap \
                 $(WEB_BUILD)/web-scenarios-results.tap $(WEB_BUILD)/web-hostile-results.tap \
                 $(WEB_BUILD)/web-store-results.tap $(BUILD)/ctest-results.xml
 test: asset-deps build test-asan test-web

@@ -165,7 +165,8 @@ void mainAd::onHttpRequestCompleted(const stage::HttpResponse* response) {
   if (rules.show) settings::show.set(*rules.show);
 
   std::string thumbPath = settings::newImagePath.get();
-  if (thumbImageReady_ && thumbPath != "NULL" && setImage(newImg_, thumbPath)) {
+  // The new apps lead to store pages: where those lead nowhere, the picture is not shown.
+  if (thumbImageReady_ && thumbPath != "NULL" && stage::host::storePagesOpen() && setImage(newImg_, thumbPath)) {
     showCell(0);
     cellCounter_ = 0;
     newImg_->setVisible(true);

@@ -20,13 +20,17 @@ ParentalGate* upNow = nullptr;
 
 namespace parentalgate {
 
-void openURL(const std::string& url) {
+void behindGate(const std::string& what, std::function<void()> then) {
   if (!stage::host::parentalGateOn()) {
-    stage::host::openURL(url);
+    then();
     return;
   }
-  gameLog("parents' gate asked before opening %s", url.c_str());
-  ParentalGate::show([url] { stage::host::openURL(url); });
+  gameLog("parents' gate asked before %s", what.c_str());
+  ParentalGate::show(std::move(then));
+}
+
+void openURL(const std::string& url) {
+  behindGate("opening " + url, [url] { stage::host::openURL(url); });
 }
 
 }  // namespace parentalgate

@@ -1,7 +1,8 @@
 // parental_gate.h: the parents' gate, shown before anything leaves the game.
-// Holds: parentalgate::openURL — the one way the game opens an address: at once when the
+// Holds: parentalgate::behindGate — runs what is meant for a grown-up at once when the
 //        host has the gate off (stage::host::parentalGateOn), else only after a grown-up
-//        has passed the gate; ParentalGate — the gate itself ("parentalGate.csb", a
+//        has passed the gate; parentalgate::openURL — the one way the game opens an
+//        address, behind the gate; ParentalGate — the gate itself ("parentalGate.csb", a
 //        ParentOverlay): hold the button for kHoldSeconds while the ring round it fills a
 //        twelfth at a time; lifting the finger sooner empties the ring and nothing opens;
 //        the back button or the back key closes the gate and nothing opens.
@@ -17,6 +18,8 @@ class Sprite;
 }
 
 namespace parentalgate {
+// `what` names it in the log ("opening ADDRESS", "the photo album").
+void behindGate(const std::string& what, std::function<void()> then);
 void openURL(const std::string& url);
 }  // namespace parentalgate
 

@@ -1,12 +1,13 @@
 // exit_dialog.cpp: building, showing and hit-testing the leave-the-game dialog.
 // Depends on: menus/exit_dialog.h, framework/game_log.h, stage core (node, sprite,
-//        director, texture cache), stage/scene_file.h.
+//        director, texture cache), stage/scene_file.h, stage/host.h (whether store pages open).
 #include "menus/exit_dialog.h"
 
 #include <cstdlib>
 
 #include "framework/game_log.h"
 #include "stage/director.h"
+#include "stage/host.h"
 #include "stage/scene_file.h"
 #include "stage/sprite.h"
 #include "stage/texture.h"
@@ -24,6 +25,13 @@ bool ExitDialog::buildPromoted(stage::Node* owner) {
   rate_ = text_->getChildByName("rateus");
   promotedApp1_ = dynamic_cast<stage::Sprite*>(text_->getChildByName("exitAd_0"));
   promotedApp2_ = dynamic_cast<stage::Sprite*>(text_->getChildByName("exitAd_1"));
+  // Never a button that opens nothing: where no store page leads anywhere, rate and the
+  // promoted apps are not shown and answer no touch.
+  if (!stage::host::storePagesOpen()) {
+    for (stage::Node* button : {rate_, static_cast<stage::Node*>(promotedApp1_), static_cast<stage::Node*>(promotedApp2_)})
+      if (button) button->setVisible(false);
+    rate_ = nullptr;
+  }
   return true;
 }
 
@@ -89,7 +97,9 @@ void ExitDialog::showClosing() {
 void ExitDialog::forEachHit(const Vec2& worldPoint, const std::function<void(Button)>& act) const {
   if (!text_) return;
   Vec2 p = text_->convertToNodeSpace(worldPoint);
-  auto hit = [&p](stage::Node* button) { return button && button->getBoundingBox().containsPoint(p); };
+  auto hit = [&p](stage::Node* button) {
+    return button && button->isVisible() && button->getBoundingBox().containsPoint(p);
+  };
   if (hit(no_)) act(Button::No);
   if (hit(rate_)) act(Button::Rate);
   if (hit(promotedApp1_)) act(Button::PromotedApp1);

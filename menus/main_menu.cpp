@@ -3,7 +3,9 @@
 //        cross-promotion panel), ads/ad_bridge.h ("hideAd"), framework/black_cover.h,
 //        framework/settings_keys.h, framework/screen_listeners.h, stage core (actions,
 //        director, events, scene, sprite, texture), stage_assets (scene files, particles),
-//        framework/parental_gate.h (the store page, behind the parents' gate).
+//        framework/parental_gate.h (the store page, behind the parents' gate),
+//        menus/photo_album_panel.h (the parents' album), stage/host.h (whether the host has
+//        store pages and an album).
 #include "menus/main_menu.h"
 
 #include "ads/ad_bridge.h"
@@ -13,6 +15,8 @@
 #include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
 #include "menus/level_selection.h"
+#include "menus/photo_album_panel.h"
+#include "stage/host.h"
 #include "stage/action.h"
 #include "stage/director.h"
 #include "stage/event.h"
@@ -42,7 +46,7 @@ void runOn(stage::Node* node, const stage::RefPtr<stage::Timeline>& timeline) {
 }
 
 bool hits(const stage::Node* node, const stage::Vec2& point) {
-  return node && node->getBoundingBox().containsPoint(point);
+  return node && node->isVisible() && node->getBoundingBox().containsPoint(point);
 }
 
 // A child of the root and the timeline of the scene file it was built from.
@@ -69,6 +73,13 @@ bool MainMenu::init() {
   screenlisteners::listenToTouchesAndAcceleration(this);
   heartSparkle_.reset(stage::ParticleSystem::create(kHeartSparkleFile));
   loadSceneFiles();
+  if (stage::host::hasPhotoAlbum()) {
+    parentsButton_.reset(static_cast<stage::Node*>(stage::Sprite::create(kParentsButtonImage)));
+    if (parentsButton_) {
+      parentsButton_->setName("parentsBtn");
+      parentsButton_->setPosition(kParentsButtonPosition);
+    }
+  }
   return true;
 }
 
@@ -93,11 +104,14 @@ void MainMenu::loadSceneFiles() {
   price_ = dynamic_cast<stage::Sprite*>(root_->getChildByName("price"));
   cashier_ = childWithTimeline(root_.get(), "girl1", "cashier.csb", cashierTimeline_);
   customer_ = childWithTimeline(root_.get(), "girl2", "customer1.csb", customerTimeline_);
+  // Never a button that opens nothing: where no store page leads anywhere, none is shown.
+  if (moreGames_ && !stage::host::storePagesOpen()) moreGames_->setVisible(false);
 }
 
 void MainMenu::onEnter() {
   playbackGroundMusic(kMusic);
   addSoundButton(kSoundButtonPosition, this);
+  if (parentsButton_) addChild(parentsButton_.get(), kParentsButtonZ);
   if (heartSparkle_) {
     heartSparkle_->setPosition(kSparklePosition);
     addChild(heartSparkle_.get(), kSparkleZ);
@@ -172,6 +186,7 @@ bool MainMenu::onTouchBegan(stage::Touch* touch, stage::Event*) {
     heartSparkle_->setPosition(p);
   }
   if (hits(moreGames_, p)) openMoreGames();
+  if (hits(parentsButton_.get(), p)) openPhotoAlbum();
   if (hits(playButton_, p)) {
     pressPlay();
     return false;
@@ -196,6 +211,12 @@ void MainMenu::openMoreGames() {
   stopAllEffect();
   playEffect(kClickSound, false);
   parentalgate::openURL(kMoreGamesURL);
+}
+
+void MainMenu::openPhotoAlbum() {
+  stopAllEffect();
+  playEffect(kClickSound, false);
+  PhotoAlbumPanel::openBehindGate();
 }
 
 // Removing every listener first means a second touch cannot start a second hand-over.

@@ -1,7 +1,9 @@
 // main_menu.h: the title screen.
 // Holds: MainMenu — the title, the cashier and the customer taking turns (girlAnimations,
 //        a 10 s cycle), the price sign, play (to the level map after its 1 s animation),
-//        more games (the maker's store page, behind the parents' gate), the sound button at (50, 524), the heart
+//        more games (the maker's store page, behind the parents' gate; not shown where no
+//        store page leads anywhere), the parents' button at (910, 524) (the photo album,
+//        behind the gate; shown where the host keeps an album), the sound button at (50, 524), the heart
 //        sparkle that follows the finger, the cross-promotion panel, and the greeting on
 //        the title (at most once per 2.5 s). Entering resets "HandPointerPosition" to 0.
 // Depends on: ads/load_ad.h (the base chain), framework/screen_factory.h, stage/timeline.h,
@@ -27,6 +29,9 @@ class MainMenu : public loadAd {
 
   static constexpr const char* kMoreGamesURL = "market://search?q=pub:Quillfen";
   static constexpr stage::Vec2 kSoundButtonPosition{50, 524};
+  static constexpr stage::Vec2 kParentsButtonPosition{910, 524};
+  static constexpr const char* kParentsButtonImage = "photoAlbum/parents.png";
+  static constexpr int kParentsButtonZ = 5;
   static constexpr stage::Vec2 kSparklePosition{480, 320};
   static constexpr int kSparkleZ = 6, kCoverZ = 20, kPanelZ = 30;
   // Each third of girlAnimations' cycle.
@@ -63,6 +68,7 @@ class MainMenu : public loadAd {
   stage::ParticleSystem* getHeartSparkle() const { return heartSparkle_.get(); }
   stage::Node* getEdgeNode() const { return edgeNode_; }
   stage::Node* getPanel() const { return panel_; }
+  stage::Node* getParentsButton() const { return parentsButton_.get(); }
 
  protected:
   MainMenu() = default;
@@ -73,6 +79,7 @@ class MainMenu : public loadAd {
   void runTimelines();
   void playIntro();
   void openMoreGames();
+  void openPhotoAlbum();
   void pressPlay();
   void greetFromTitle();
   // Stops every action and scheduled call-back of the layer and everything under it.
@@ -95,4 +102,5 @@ class MainMenu : public loadAd {
   stage::RefPtr<stage::ParticleSystem> heartSparkle_;
   stage::Node* edgeNode_ = nullptr;
   stage::Node* panel_ = nullptr;
+  stage::RefPtr<stage::Node> parentsButton_;  // null where the host keeps no album
 };

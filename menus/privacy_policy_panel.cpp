@@ -1,12 +1,13 @@
 // privacy_policy_panel.cpp: the privacy policy panel — the window onto the text, scrolling
 // and closing.
-// Depends on: menus/privacy_policy_panel.h, framework/game_log.h, stage/sprite.h,
-//        stage/texture.h.
+// Depends on: menus/privacy_policy_panel.h, framework/game_log.h, stage/host.h (in a web
+//        page), stage/sprite.h, stage/texture.h.
 #include "menus/privacy_policy_panel.h"
 
 #include <algorithm>
 
 #include "framework/game_log.h"
+#include "stage/host.h"
 #include "stage/sprite.h"
 #include "stage/texture.h"
 
@@ -18,6 +19,7 @@ PrivacyPolicyPanel* PrivacyPolicyPanel::show() {
   PrivacyPolicyPanel* panel = open(upNow, "privacy policy already shown");
   if (!panel) return nullptr;
   panel->text_ = dynamic_cast<stage::Sprite*>(panel->part("board/text"));
+  if (panel->text_ && stage::host::inBrowser()) panel->text_->setTexture(std::string(kWebText));
   panel->up_ = panel->part("board/up");
   panel->down_ = panel->part("board/down");
   panel->thumb_ = panel->part("board/thumb");

@@ -1,7 +1,7 @@
 // privacy_policy_panel.h: the privacy policy shipped with the game, for a parent to read.
 // Holds: PrivacyPolicyPanel — a ParentOverlay built from "policyText.csb": the policy's
 //        text (one tall picture made from texts/privacy-policy.txt, the same text the
-//        package ships) seen through a window of kWindow points that scrolls by dragging
+//        package ships; in a web page the web edition's, texts/privacy-policy-web.txt) seen through a window of kWindow points that scrolls by dragging
 //        on it or with the up and down arrows (kArrowStep a tap), a thumb on its track
 //        showing where the window is; the cross, OK and the back key close it.
 // Usage (the promotion panel's privacy link, when no address is set): PrivacyPolicyPanel::show();
@@ -22,6 +22,8 @@ class PrivacyPolicyPanel : public ParentOverlay {
   ~PrivacyPolicyPanel() override;
 
   static constexpr const char* kSceneFile = "policyText.csb";
+  // What the web edition keeps differs: its own text, in place of the scene file's.
+  static constexpr const char* kWebText = "policyText/text-web.png";
   static constexpr stage::Size kWindow{660, 420};
   static constexpr float kArrowStep = 140;
   // The thumb's centre on its track at the top and at the end of the text (board space).

@@ -1,4 +1,5 @@
-// desktop_loop.cpp: the real-time loop of the desktop host.
+// desktop_loop.cpp: the real-time loop of the desktop host; addresses the game opens go to
+//        the system's browser (SDL_OpenURL), store addresses to the maker's page.
 // Depends on: desktop_loop.h, game_host.h, stage core (director, events), stage/audio.h,
 //        stage/host.h, stage/user_default.h, SDL2.
 #include "desktop_loop.h"
@@ -112,6 +113,12 @@ int runDesktop(const HostOptions& options, std::function<stage::Application*()> 
   config.gate = options.gate.value_or(true);
   config.guide = options.guide.value_or(true);
   config.photosDir = options.photosDir.value_or(defaultPhotosDir());
+  config.makerPage = options.makerPage;
+  // Behind the gate, a web address opens in the system's browser.
+  config.openWebPage = [](const std::string& address) {
+    if (SDL_OpenURL(address.c_str()) != 0)
+      stage::logWrite(stage::LogLevel::Warn, "host", "the browser did not open %s: %s", address.c_str(), SDL_GetError());
+  };
   stage::setLogLevel(options.log.value_or(stage::LogLevel::Info));
   if (!options.dataDir.empty()) stage::FileUtils::getInstance()->setWritablePath(options.dataDir);
 

@@ -5,11 +5,13 @@
 #include "game_host.h"
 
 #include <ctime>
+#include <filesystem>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 
 #include "bridge/ndk_helper.h"
+#include "host_options.h"
 #include "photo_folder.h"
 #include "runner/node_lookup.h"
 #include "runner/observations.h"
@@ -34,6 +36,12 @@ void keepLargeBlocksMapped() {
 }
 
 }  // namespace
+
+std::string webAddressFor(const std::string& address, const std::string& makerPage) {
+  if (isWebAddress(address)) return address;
+  if (address.rfind("market://", 0) == 0 && isWebAddress(makerPage)) return makerPage;
+  return "";
+}
 
 std::unique_ptr<GameHost> GameHost::start(const GameHostConfig& config, std::string* error) {
   auto fail = [&](const std::string& why) {
@@ -75,6 +83,7 @@ std::unique_ptr<GameHost> GameHost::start(const GameHostConfig& config, std::str
   host->setParentalGate(config.gate);
   host->setGuide(config.guide);
   host->keepPhotosIn(config.photosDir);
+  host->routeAddresses(config);
   auto onMessage = config.onMessage;
   GameHost* self = host.get();
   NDKHelper::setOutgoingReceiver([onMessage, self](const std::string& json) {
@@ -92,6 +101,9 @@ GameHost::~GameHost() {
   stage::host::setParentalGate(false);
   stage::host::setGuide(false);
   stage::host::setPhotoKeeper({});
+  stage::host::setPhotoAlbum({});
+  stage::host::setURLOpener({});
+  stage::host::setStorePagesOpen(true);
   if (context_) context_->makeCurrent();  // GL names die with the scenes, in their context
   stage::Director::reset();
   delete app_;
@@ -105,14 +117,56 @@ void GameHost::setParentalGate(bool on) { stage::host::setParentalGate(on); }
 
 void GameHost::setGuide(bool on) { stage::host::setGuide(on); }
 
+// The folder is the album too: the file manager already shows it, so the album offers
+// no save or share, only removing a photo.
 void GameHost::keepPhotosIn(const std::string& dir) {
   if (dir.empty()) {
     stage::host::setPhotoKeeper({});
+    stage::host::setPhotoAlbum({});
     return;
   }
   stage::logWrite(stage::LogLevel::Info, "host", "photos are kept in %s (the newest %d)", dir.c_str(), kPhotosKept);
   PhotoFolder folder(dir);
   stage::host::setPhotoKeeper([folder](const std::string& path) { folder.keep(path, std::time(nullptr)); });
+  stage::host::PhotoAlbum album;
+  album.photos = [folder] {
+    std::vector<std::string> paths;
+    for (const std::string& name : folder.photos()) paths.push_back(folder.dir() + "/" + name);
+    return paths;
+  };
+  album.remove = [](const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::remove(path, ec) || ec)
+      stage::logWrite(stage::LogLevel::Warn, "host", "photo not removed: %s", path.c_str());
+    else stage::logWrite(stage::LogLevel::Info, "host", "photo removed: %s", path.c_str());
+  };
+  stage::host::setPhotoAlbum(std::move(album));
+}
+
+// Playing, an address leaves the game for the browser; a store address has no store here
+// and goes to the maker's page instead. Without that page nothing would open, so the game
+// shows no store buttons.
+void GameHost::routeAddresses(const GameHostConfig& config) {
+  if (!config.openWebPage) {
+    stage::host::setURLOpener({});
+    stage::host::setStorePagesOpen(true);
+    return;
+  }
+  stage::host::setStorePagesOpen(isWebAddress(config.makerPage));
+  auto open = config.openWebPage;
+  std::string makerPage = config.makerPage;
+  stage::host::setURLOpener([open, makerPage](const std::string& address) {
+    std::string web = webAddressFor(address, makerPage);
+    if (web.empty()) {
+      stage::logWrite(stage::LogLevel::Info, "host", "not a web address and no maker's page for it: %s not opened",
+                      address.c_str());
+      return;
+    }
+    if (web != address)
+      stage::logWrite(stage::LogLevel::Info, "host", "store address %s: the maker's page %s opens instead",
+                      address.c_str(), web.c_str());
+    open(web);
+  });
 }
 
 // Answers arrive at the start of the next frame, as from a host answering on its own

@@ -9,8 +9,11 @@
 //        over; resize follows the window; enterBackground and enterForeground pass the
 //        life-cycle on (the first also writes the stored settings through to their file,
 //        as the game may be killed there). The host's settings for the game's parent side
-//        go through stage::host: the parents' gate and the guide on or off, and a PhotoFolder that
-//        keeps a copy of each photo the game writes.
+//        go through stage::host: the parents' gate and the guide on or off, a PhotoFolder that
+//        keeps a copy of each photo the game writes (and is the parents' album), and where the
+//        addresses the game opens go: given a web-page opener, web addresses go to it and
+//        store addresses to the maker's web page (webAddressFor), and store buttons show
+//        only when that page is known; without one (a scenario) addresses are only recorded.
 // Depends on: stage core (Application, Director, GLView), stage_render (GLContext,
 //        GLRenderer), the bridge, stage/file_utils.h, stage/user_default.h, ad_host.h,
 //        runner/node_lookup.h and runner/observations.h (screen and message names),
@@ -40,11 +43,19 @@ struct GameHostConfig {
   bool gate = false;                  // the parents' gate before an address is opened
   bool guide = false;                 // the mini-games' hint after a pause
   std::string photosDir;              // where each photo is copied; empty: nowhere
+  std::string makerPage;              // the maker's web page; empty: none known
+  // Opens a web address in the user's browser; empty: addresses are only recorded.
+  std::function<void(const std::string& address)> openWebPage;
   // Makes the application; empty: nativeStart().
   std::function<stage::Application*()> makeApplication;
   // Receives each outgoing host message after it is logged (the runner records them).
   std::function<void(const std::string& json)> onMessage;
 };
+
+// The web address an address the game opens leads to: a web address itself, a store
+// address ("market://...") the maker's page, anything else (or a store address with no
+// maker's page) nothing ("").
+std::string webAddressFor(const std::string& address, const std::string& makerPage);
 
 class GameHost {
  public:
@@ -63,7 +74,8 @@ class GameHost {
   void setAdAnswers(AdAnswers ads) { ads_ = ads; }
   void setParentalGate(bool on);
   void setGuide(bool on);
-  // Copies of each photo the game writes go to `dir` from now on; "" stops them.
+  // Copies of each photo the game writes go to `dir` from now on, and the parents' album
+  // shows them; "" stops both.
   void keepPhotosIn(const std::string& dir);
   // The game goes to the background (the window is minimised) and comes back.
   void enterBackground();
@@ -79,6 +91,7 @@ class GameHost {
   void answer(const std::string& json);
   void deliverAnswers();
   void noteScreen();
+  void routeAddresses(const GameHostConfig& config);
   std::unique_ptr<stage::GLContext> context_;
   std::unique_ptr<stage::GLRenderer> renderer_;
   stage::GLView* view_ = nullptr;  // retained

@@ -5,6 +5,7 @@
 
 #include "photo_folder.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
@@ -71,6 +72,17 @@ std::optional<stage::LogLevel> logLevelNamed(const std::string& name) {
   return std::nullopt;
 }
 
+bool isWebAddress(const std::string& address) {
+  for (std::string scheme : {"http://", "https://"}) {
+    if (address.size() <= scheme.size()) continue;
+    bool same = true;
+    for (size_t i = 0; i < scheme.size() && same; ++i)
+      same = std::tolower(static_cast<unsigned char>(address[i])) == scheme[i];
+    if (same) return true;
+  }
+  return false;
+}
+
 static_assert(kPhotosKept == 50, "the help text names the bound");
 
 const char* hostUsage() { return "usage: kestrawin [--script FILE] [options]; kestrawin --help lists them\n"; }
@@ -105,6 +117,9 @@ std::string hostHelp() {
          "  --photos DIR    keep a copy of each photo the game takes in DIR, the newest 50, named by\n"
          "                  date and time; off keeps none (default: the pictures folder's Kestrawin\n"
          "                  folder, $XDG_PICTURES_DIR or ~/Pictures; off for a scenario)\n"
+         "  --maker-page ADDRESS  the maker's web page (http or https): \"more games\" and the store\n"
+         "                  links open it in the browser, behind the gate (default: none, and those\n"
+         "                  buttons are not shown; a scenario only records the addresses)\n"
          "  --help, -h      this text\n"
          "A value may also follow an equals sign: --size=1920x1080.\n"
          "\n"
@@ -167,6 +182,11 @@ ParsedOptions parseHostOptions(const std::vector<std::string>& args) {
       if (value(v)) {
         if (v.empty()) error = "--photos takes a folder, or off";
         else o.photosDir = v == "off" ? "" : v;
+      }
+    } else if (a == "--maker-page") {
+      if (value(v)) {
+        if (isWebAddress(v)) o.makerPage = v;
+        else error = "--maker-page takes an http:// or https:// address: '" + v + "'";
       }
     } else if (a == "--assets") {
       value(o.assetsDir);

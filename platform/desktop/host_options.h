@@ -1,7 +1,7 @@
 // host_options.h: the desktop host's command line.
 // Holds: HostOptions (frame size, assets folder, writable folder, headless, run limits,
 //        scenario options, log level, how ad requests are answered, the parents' gate, the guide,
-//        where the photos are kept), their bounds,
+//        where the photos are kept, the maker's web page), their bounds,
 //        parseHostOptions (reports unknown, malformed and out-of-range options), the help
 //        text, findAssetsDir (the asset package, recognised by its marker file) and
 //        dataDirError (a --data that names a file).
@@ -40,6 +40,7 @@ struct HostOptions {
   std::optional<bool> guide;             // --guide on|off; default: on playing, off for a scenario
   std::optional<std::string> photosDir;  // --photos DIR|off ("" for off); default: defaultPhotosDir()
                                          // playing, off for a scenario
+  std::string makerPage;                 // --maker-page ADDRESS: the maker's web page (http or https)
   bool help = false;                     // --help
 };
 
@@ -55,6 +56,9 @@ const char* hostUsage();
 std::string hostHelp();
 
 std::optional<stage::LogLevel> logLevelNamed(const std::string& name);
+// Whether `address` is a web address a browser opens: "http://" or "https://" (any case)
+// followed by something.
+bool isWebAddress(const std::string& address);
 
 // The file at the root of every asset package; a folder without it is not one.
 inline constexpr const char* kPackageMarker = "kestrawin-package.txt";

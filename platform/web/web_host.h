@@ -1,14 +1,15 @@
 // web_host.h: the pieces of the web host (platform/web).
 // Holds: the page side (web_page.cpp): the page's settings (the scenario to run, the
-//        promotion server), the scenario's result, the canvas's place, the goodbye page,
-//        web pages opened in a new tab,
-//        the photo offered for saving and the page's timing lines; the input
+//        promotion server, the maker's page), the scenario's result, the canvas's place,
+//        the goodbye page, web pages opened in a new tab, the photos kept in the browser
+//        (the page's kestrawin-photos.js) and the page's timing lines; the input
 //        (web_input.cpp): touch, mouse, keys, the browser's back and the page's
 //        visibility passed to the game; the play loop (web_loop.cpp).
 // Depends on: game_host.h (GameHost), stage/application.h.
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game_host.h"
 #include "stage/application.h"
@@ -16,7 +17,8 @@
 namespace kestrawin::web {
 
 // --- the page (web_page.cpp)
-// The page's query parameter NAME ("" when absent), else the global window.kestrawinNAME.
+// The page's query parameter NAME ("" when absent), else the global window.kestrawinNAME
+// ("script", "promotion", "makerPage").
 std::string pageSetting(const char* name);
 // window.kestrawinResult = {passed, exitCode, log: everything printed so far}.
 void reportResult(int exitCode);
@@ -28,11 +30,18 @@ struct CanvasBox {
 CanvasBox canvasBox();
 // The exit dialog's yes: a page cannot close itself, so it leaves for goodbye.html.
 void leaveForGoodbye();
-// Opens an http(s) address in a new tab; false for any other address (a store's
-// market:// link has nowhere to go in a browser).
-bool openWebPage(const std::string& url);
-// Shows the page's "save the photo" link for the PNG at `path` (in the page's file system).
-void offerPhoto(const std::string& path);
+// Opens a web address in a new tab, cut off from this page (the host's router has made
+// sure it is one: GameHost, webAddressFor).
+void openWebPage(const std::string& url);
+// The photos kept in the browser (window.kestrawinPhotos): keepPhoto stores a copy of the
+// PNG at `path` (in the page's file system); the album's names, oldest first, each at
+// kPhotosDir + name in the page's file system; albumAct runs "remove", "save" or "share"
+// on one; albumCanShare: whether the browser shares files.
+inline constexpr const char* kPhotosDir = "/photos/";
+void keepPhoto(const std::string& path);
+std::vector<std::string> albumNames();
+void albumAct(const char* action, const std::string& name);
+bool albumCanShare();
 // console.log("kestrawin: WHAT at X ms"), X counted from the page's start.
 void logPageTime(const char* what);
 
@@ -47,6 +56,7 @@ void pressBack();
 
 // --- the play loop (web_loop.cpp)
 // Starts the game on the page's canvas and returns; the browser's animation frames drive it.
-int startWebGame(std::function<stage::Application*()> makeApplication);
+// `makerPage`: the maker's web page, where store addresses lead ("" when none is known).
+int startWebGame(std::function<stage::Application*()> makeApplication, const std::string& makerPage);
 
 }  // namespace kestrawin::web

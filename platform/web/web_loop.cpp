@@ -5,9 +5,11 @@
 //        sound suspended) and no frame runs; shown again, the hidden time is not played
 //        through. Settings live in local storage under "kestrawin."; the writable folder
 //        (/data/, the photo) is the page's memory file system. Each photo the game writes
-//        is offered to the parent to save; the parents' gate is on, as playing on the
-//        desktop. Web addresses the game opens go to a new tab. The
-//        exit dialog's yes leaves for goodbye.html.
+//        is kept in the browser (kestrawin-photos.js: IndexedDB, the newest 50) and the
+//        parents' album shows those, with save, delete and, where the browser shares
+//        files, share. The parents' gate is on, as playing on the desktop. Web addresses
+//        the game opens go to a new tab, store addresses to the maker's page (GameHost).
+//        The exit dialog's yes leaves for goodbye.html.
 // Depends on: web_host.h, game_host.h, runner/node_lookup.h (screen names), stage core,
 //        stage services (store, host hooks, browser_storage.h), emscripten.
 #include <emscripten.h>
@@ -94,9 +96,25 @@ void visibility(bool hidden) {
   }
 }
 
+// The album's paths are the page's mirror of the browser's store (kPhotosDir + name).
+void keepPhotosInTheBrowser() {
+  stage::host::setPhotoKeeper([](const std::string& path) { keepPhoto(path); });
+  auto nameOf = [](const std::string& path) { return path.substr(path.rfind('/') + 1); };
+  stage::host::PhotoAlbum album;
+  album.photos = [] {
+    std::vector<std::string> paths;
+    for (const std::string& name : albumNames()) paths.push_back(kPhotosDir + name);
+    return paths;
+  };
+  album.remove = [nameOf](const std::string& path) { albumAct("remove", nameOf(path)); };
+  album.save = [nameOf](const std::string& path) { albumAct("save", nameOf(path)); };
+  if (albumCanShare()) album.share = [nameOf](const std::string& path) { albumAct("share", nameOf(path)); };
+  stage::host::setPhotoAlbum(std::move(album));
+}
+
 }  // namespace
 
-int startWebGame(std::function<stage::Application*()> makeApplication) {
+int startWebGame(std::function<stage::Application*()> makeApplication, const std::string& makerPage) {
   mkdir(kDataDir, 0777);
   stage::FileUtils::getInstance()->setWritablePath(kDataDir);
   std::string storePath = std::string(kDataDir) + "UserDefault.sqlite";
@@ -106,9 +124,7 @@ int startWebGame(std::function<stage::Application*()> makeApplication) {
   std::string promotion = pageSetting("promotion");
   if (promotion.empty()) store->deleteValueForKey("promotionServerAddress");
   else store->setStringForKey("promotionServerAddress", promotion);
-  stage::host::setURLOpener([](const std::string& url) {
-    if (!openWebPage(url)) STAGE_LOG("not a web address, not opened in the browser: %s", url.c_str());
-  });
+  stage::host::setInBrowser(true);
   stage::host::setExitHandler([] {
     emscripten_cancel_main_loop();
     leaveForGoodbye();
@@ -124,6 +140,8 @@ int startWebGame(std::function<stage::Application*()> makeApplication) {
   config.ads = AdAnswers::Empty;  // a host with no ads: no interstitial, no banner
   config.gate = true;             // the parents' gate before anything leaves the game, as playing on the desktop
   config.guide = true;            // the hint after a pause, as playing on the desktop
+  config.makerPage = makerPage;
+  config.openWebPage = openWebPage;
   config.makeApplication = std::move(makeApplication);
   std::string error;
   play->host = GameHost::start(config, &error);
@@ -131,8 +149,7 @@ int startWebGame(std::function<stage::Application*()> makeApplication) {
     STAGE_ERROR("the game did not start: %s", error.c_str());
     return 1;
   }
-  // Each photo the game writes is offered to the parent to save.
-  stage::host::setPhotoKeeper([](const std::string& path) { offerPhoto(path); });
+  keepPhotosInTheBrowser();
   listenForInput(*play->host, visibility);
   emscripten_set_main_loop(tick, 0, EM_FALSE);
   return 0;

@@ -3,10 +3,15 @@
 //        digits, '_' and '-'; any other path ends at once with exit 2) on the virtual clock (the
 //        runner's lines go to the page's console; window.kestrawinResult says how it
 //        ended); otherwise the game starts on the canvas (the page's play button has been
-//        pressed) and the browser's animation frames drive it.
-// Depends on: web_host.h, runner/scenario_file.h, runner/scenario_runner.h, the game (nativeStart).
+//        pressed) and the browser's animation frames drive it. The page passes the site's
+//        settings as host options (--maker-page ADDRESS); the page setting "makerPage"
+//        (the test build's query or window.kestrawinMakerPage) names it otherwise.
+// Depends on: web_host.h, host_options.h, runner/scenario_file.h, runner/scenario_runner.h, the game (nativeStart).
 #include <iostream>
+#include <string>
+#include <vector>
 
+#include "host_options.h"
 #include "native_start.h"
 #include "runner/scenario_file.h"
 #include "runner/scenario_runner.h"
@@ -15,9 +20,17 @@
 
 static stage::Application* makeApplication() { return nativeStart(); }
 
-int main() {
+int main(int argc, char** argv) {
+  kestrawin::ParsedOptions parsed = kestrawin::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
+  if (!parsed.error.empty()) STAGE_ERROR("the page's host options: %s (ignored)", parsed.error.c_str());
+  std::string makerPage = parsed.error.empty() ? parsed.options.makerPage : "";
+  if (makerPage.empty()) {
+    std::string set = kestrawin::web::pageSetting("makerPage");
+    if (kestrawin::isWebAddress(set)) makerPage = set;
+    else if (!set.empty()) STAGE_ERROR("makerPage is no http(s) address, not used: %s", set.c_str());
+  }
   std::string script = kestrawin::web::pageSetting("script");
-  if (script.empty()) return kestrawin::web::startWebGame(makeApplication);
+  if (script.empty()) return kestrawin::web::startWebGame(makeApplication, makerPage);
 
   // Only the package's own scenarios: no device, no other file of the page's file system.
   if (!kestrawin::scenario::isPackedScenarioPath(script)) {

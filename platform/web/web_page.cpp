@@ -1,11 +1,9 @@
 // web_page.cpp: what the web host asks of and tells the page (see web_host.h); the page's
-//        own half is page/kestrawin-page.js.
+//        own half is page/kestrawin-page.js, the photos' page/kestrawin-photos.js.
 // Depends on: web_host.h, emscripten.
 #include <emscripten.h>
 
-#include <cctype>
 #include <cstdlib>
-#include <cstring>
 
 #include "web_host.h"
 
@@ -48,9 +46,27 @@ EM_JS(void, kw_open_web_page, (const char* url), {
   try { window.open(UTF8ToString(url), "_blank", "noopener,noreferrer"); } catch (e) {}
 });
 
-EM_JS(void, kw_offer_photo, (const char* path), {
-  var page = window.kestrawinPage;
-  if (page && page.offerPhoto) page.offerPhoto(UTF8ToString(path));
+// The photos are window.kestrawinPhotos's (kestrawin-photos.js); without it, none are kept.
+EM_JS(void, kw_keep_photo, (const char* path), {
+  var photos = window.kestrawinPhotos;
+  if (photos) photos.keep(UTF8ToString(path));
+});
+
+EM_JS(char*, kw_album_names, (), {
+  var photos = window.kestrawinPhotos, text = photos ? photos.names().join("\n") : "";
+  var size = lengthBytesUTF8(text) + 1, buffer = _malloc(size);
+  stringToUTF8(text, buffer, size);
+  return buffer;
+});
+
+EM_JS(void, kw_album_act, (const char* action, const char* name), {
+  var photos = window.kestrawinPhotos;
+  if (photos) photos[UTF8ToString(action)](UTF8ToString(name));
+});
+
+EM_JS(int, kw_album_can_share, (), {
+  var photos = window.kestrawinPhotos;
+  return photos && photos.canShare() ? 1 : 0;
 });
 
 EM_JS(void, kw_log_time, (const char* what), {
@@ -77,20 +93,27 @@ CanvasBox canvasBox() {
 
 void leaveForGoodbye() { kw_leave(); }
 
-bool openWebPage(const std::string& url) {
-  auto startsWith = [&](const char* scheme) {
-    size_t n = std::strlen(scheme);
-    if (url.size() <= n) return false;
-    for (size_t i = 0; i < n; ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
-    return true;
-  };
-  if (!startsWith("http://") && !startsWith("https://")) return false;
-  kw_open_web_page(url.c_str());
-  return true;
+void openWebPage(const std::string& url) { kw_open_web_page(url.c_str()); }
+
+void keepPhoto(const std::string& path) { kw_keep_photo(path.c_str()); }
+
+std::vector<std::string> albumNames() {
+  char* text = kw_album_names();
+  std::string all(text ? text : "");
+  std::free(text);
+  std::vector<std::string> names;
+  for (size_t start = 0; start < all.size();) {
+    size_t end = all.find('\n', start);
+    if (end == std::string::npos) end = all.size();
+    if (end > start) names.push_back(all.substr(start, end - start));
+    start = end + 1;
+  }
+  return names;
 }
 
-void offerPhoto(const std::string& path) { kw_offer_photo(path.c_str()); }
+void albumAct(const char* action, const std::string& name) { kw_album_act(action, name.c_str()); }
+
+bool albumCanShare() { return kw_album_can_share() != 0; }
 
 void logPageTime(const char* what) { kw_log_time(what); }
 

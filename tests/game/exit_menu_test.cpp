@@ -12,6 +12,7 @@
 #include "promo_world.h"
 #include "stage/director.h"
 #include "stage/event.h"
+#include "stage/host.h"
 #include "stage/menu.h"
 #include "stage/scene.h"
 #include "stage/sprite.h"
@@ -264,6 +265,26 @@ TEST_F(ExitMenuTest, PromotedLayoutShowsTheExitImage) {
   EXPECT_EQ(dialog.rules().appIds[3], "d.four");
   EXPECT_FALSE(overlay->isStarting());
   EXPECT_FALSE(onScreen(dialog.rate()));
+}
+
+// Where no store page leads anywhere, rate and the promoted apps are not shown: tapping
+// where they are opens nothing.
+TEST_F(ExitMenuTest, WithoutStorePagesThePromotedLayoutShowsNoStoreButtons) {
+  stage::host::setStorePagesOpen(false);
+  stage::host::clearOpenedURLs();
+  preparePromoted(rules);
+  carry();
+  ASSERT_TRUE(waitFor([&] { return overlay->dialog().isPromoted(); }));
+  const ExitDialog& dialog = overlay->dialog();
+  EXPECT_EQ(dialog.rate(), nullptr);
+  EXPECT_FALSE(dialog.promotedApp1()->isVisible());
+  EXPECT_FALSE(dialog.promotedApp2()->isVisible());
+  openAndWait();
+  tap(worldOf(dialog.promotedApp1()));
+  advance(0.6f);
+  EXPECT_TRUE(stage::host::openedURLs().empty());
+  EXPECT_TRUE(overlay->isDialogOpen());
+  stage::host::setStorePagesOpen(true);
 }
 
 TEST_F(ExitMenuTest, EachOpeningShowsARowWithItsAppIds) {

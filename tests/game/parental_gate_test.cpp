@@ -22,6 +22,7 @@
 #include "stage/event.h"
 #include "stage/host.h"
 #include "stage/sprite.h"
+#include "stage/texture.h"
 
 using stage::KeyCode;
 using stage::Vec2;
@@ -224,4 +225,23 @@ TEST_F(PrivacyPolicyPanelTest, TheArrowsDragAndCloseButtons) {
   headless().key(KeyCode::Escape);
   frames(1);
   EXPECT_EQ(PrivacyPolicyPanel::current(), nullptr);
+}
+
+// In a web page the panel shows the web edition's text (what is kept in the browser).
+TEST_F(PrivacyPolicyPanelTest, InAWebPageThePanelShowsTheWebEditionsText) {
+  for (bool inBrowser : {false, true}) {
+    SCOPED_TRACE(inBrowser ? "web page" : "app");
+    stage::host::setInBrowser(inBrowser);
+    PrivacyPolicyPanel* panel = PrivacyPolicyPanel::show();
+    ASSERT_NE(panel, nullptr);
+    auto* text = dynamic_cast<stage::Sprite*>(part(panel, "text"));
+    ASSERT_NE(text, nullptr);
+    stage::Texture2D* expected = stage::Director::getInstance()->getTextureCache()->addImage(
+        inBrowser ? PrivacyPolicyPanel::kWebText : "policyText/text.png");
+    EXPECT_EQ(text->getTexture(), expected);
+    EXPECT_GT(panel->maxScroll(), 0);
+    headless().key(KeyCode::Escape);
+    frames(1);
+  }
+  stage::host::setInBrowser(false);
 }

@@ -74,6 +74,7 @@ TEST(HostOptions, CommandLineIsRead) {
   EXPECT_EQ(parseHostOptions({"--guide", "on"}).options.guide, true);
   EXPECT_EQ(parseHostOptions({"--photos", "/tmp/p"}).options.photosDir, "/tmp/p");
   EXPECT_EQ(parseHostOptions({"--photos", "off"}).options.photosDir, "");
+  EXPECT_EQ(parseHostOptions({"--maker-page", "https://maker.example/"}).options.makerPage, "https://maker.example/");
 
   // Left out, the log level and the ad answers are decided by what runs (a window or a scenario).
   auto none = parseHostOptions({});
@@ -95,7 +96,7 @@ static std::string described(const HostOptions& o) {
        << " data=" << o.dataDir << " shots=" << o.shotsDir << " log=" << (o.log ? int(*o.log) : -1)
        << " ads=" << (o.ads ? adAnswersName(*o.ads) : "-") << " gate=" << (o.gate ? int(*o.gate) : -1)
        << " guide=" << (o.guide ? int(*o.guide) : -1)
-       << " photos=" << o.photosDir.value_or("-") << " help=" << o.help;
+       << " photos=" << o.photosDir.value_or("-") << " maker=" << o.makerPage << " help=" << o.help;
   return text.str();
 }
 
@@ -104,6 +105,7 @@ TEST(HostOptions, EveryOptionTakesItsValueAfterAnEqualsSignToo) {
       {"--size", "1920x1080"}, {"--frames", "30"},   {"--seconds", "2.5"},   {"--assets", "a"},
       {"--data", "d"},         {"--log", "warn"},    {"--ads", "silent"},    {"--gate", "off"},
       {"--guide", "on"},       {"--photos", "/tmp/p"},  {"--photos", "off"},  {"--script", "s.scn"},  {"--script", "a=b.scn"},
+      {"--maker-page", "https://m.example/?a=b"},
   };
   for (const std::vector<std::string>& args : spaced) {
     SCOPED_TRACE(args[0] + "=" + args[1]);
@@ -143,6 +145,10 @@ TEST(HostOptions, BadValuesAreRefusedWithWhatIsAllowed) {
       {{"--gate"}, "--gate needs a value"},
       {{"--guide", "yes"}, "--guide takes on or off: 'yes'"},
       {{"--photos", ""}, "--photos takes a folder, or off"},
+      {{"--maker-page", "market://search?q=pub:Quillfen"},
+       "--maker-page takes an http:// or https:// address: 'market://search?q=pub:Quillfen'"},
+      {{"--maker-page", "https://"}, "--maker-page takes an http:// or https:// address: 'https://'"},
+      {{"--maker-page", "javascript:alert(1)"}, "--maker-page takes an http:// or https:// address: 'javascript:alert(1)'"},
       {{"--fullscreen"}, "unknown option '--fullscreen'"},
       {{"--script", "a.scn", "--frames", "9"}, "--frames and --seconds limit playing; a scenario runs as long as its steps say"},
       {{"--size=1920"}, "--size takes WIDTHxHEIGHT in pixels, e.g. 1920x1080: '1920'"},
@@ -163,7 +169,7 @@ TEST(HostOptions, HelpGivesEveryOptionItsDefaultTheKeysAndHowToQuit) {
   std::string help = hostHelp();
   // Each option's entry: from its line to the next option's.
   for (const char* option : {"--size", "--assets", "--data", "--headless", "--frames", "--seconds", "--shots", "--log",
-                             "--ads", "--gate", "--photos", "--script", "--help"}) {
+                             "--ads", "--gate", "--photos", "--maker-page", "--script", "--help"}) {
     SCOPED_TRACE(option);
     size_t at = help.find(std::string("\n  ") + option + " ");
     if (at == std::string::npos) at = help.find(std::string("\n  ") + option + ",");

@@ -13,7 +13,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import { repoRoot, requireSite, serveSite } from './lib/site.mjs';
 import { launch, phone, recordConsole, waitFor } from './lib/browser.mjs';
-import { finger as fingerOn, canvasBox } from './lib/touch.mjs';
+import { finger as fingerOn, canvasBox, pressPlay } from './lib/touch.mjs';
 import { installClock, captureAt, untilTime } from './lib/clock.mjs';
 import { morning, nativeScenario, playMorning } from './lib/morning.mjs';
 import { runNative } from './lib/native.mjs';
@@ -68,22 +68,6 @@ async function startOnPhone() {
   await page.goto(`${site.url}index.html`, { timeout: 60_000 });
   await pressPlay(page);
   return { context, page, log };
-}
-
-// A finger on the middle of the page's play button, once the game has loaded and shows it.
-async function pressPlay(page) {
-  const button = page.locator('#play');
-  try {
-    await button.waitFor({ state: 'visible', timeout: 60_000 });
-  } catch {
-    throw new Error('the page showed no play button within 60 s');
-  }
-  const box = await button.boundingBox();
-  const cdp = await page.context().newCDPSession(page);
-  const middle = [{ x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: middle });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await untilTime(page, 1 / 30, 60_000);
 }
 
 test('a finger plays the menu, the map and mini-game 1 as the native host draws them', { timeout: 600_000 },

@@ -3,7 +3,8 @@
 // canvas on the largest 3:2 box of the window at the device's pixel ratio, shows the
 // turn-your-phone picture in portrait, turns the browser's back into the game's back key,
 // writes the settings through when the page is left (or its GL context is lost, after which
-// it starts afresh), and offers the photo for saving.
+// it starts afresh). The photos are kestrawin-photos.js's; nothing of the page lies over
+// the canvas while the game plays.
 // For tests: window.kestrawinState(), window.kestrawinReadFile(path), and
 // window.kestrawinResult once a scenario has ended.
 (function () {
@@ -98,20 +99,6 @@
   document.getElementById("play").addEventListener("click", function () {
     enterFullScreen();
     start();
-  });
-
-  page.offerPhoto = function (path) {
-    var link = document.getElementById("photo");
-    var bytes = window.kestrawinReadFile(path);
-    if (!bytes) return;
-    if (link.href) URL.revokeObjectURL(link.href);
-    link.href = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
-    link.hidden = false;
-    clearTimeout(page.photoTimer);
-    page.photoTimer = setTimeout(function () { link.hidden = true; }, 20000);
-  };
-  document.getElementById("photo").addEventListener("click", function () {
-    setTimeout(function () { document.getElementById("photo").hidden = true; }, 0);
   });
 
   window.kestrawinState = function () {

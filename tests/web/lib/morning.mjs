@@ -42,9 +42,10 @@ const rubPoints = ({ to, moves }) =>
   Array.from({ length: moves }, (_, i) => (i === 0 ? to : [to[0] + (i % 2 ? 1 : -1), to[1]]));
 
 // The table as scenario lines for the native host; screenshots are named SHOT.png. The web
-// edition has the guide on, so the native run does too.
+// edition has the guide on and keeps photos (the main menu shows its parents' button), so
+// the native run does too.
 export function nativeScenario(rows) {
-  const lines = ['guide on', 'frames 1'];
+  const lines = ['guide on', 'photos on', 'frames 1'];
   for (const row of rows) {
     if (row.wait) lines.push(`wait ${row.wait}`);
     if (row.tap) lines.push(`tap-at ${at(row.tap)}`);

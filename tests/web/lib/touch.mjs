@@ -1,7 +1,9 @@
 // touch.mjs: a finger on the game's canvas, through the DevTools protocol's touch events
 // (the same path as a phone's touchscreen), at design points (960 x 640, origin at the
 // lower left, as scenarios name them).
-// Depends on: a playwright page with touch.
+// Also the page's own play button pressed by a finger.
+// Depends on: a playwright page with touch, clock.mjs (untilTime).
+import { untilTime } from './clock.mjs';
 
 export async function canvasBox(page) {
   const box = await page.locator('#canvas').boundingBox({ timeout: 10_000 });
@@ -29,4 +31,21 @@ export async function finger(page) {
     async release() { await send('touchEnd', last); },
     async tap(point) { await this.press(point); await this.release(); },
   };
+}
+
+// A finger on the middle of the page's play button, once the game has loaded and shows it;
+// resolves once the game has drawn its first frame (clock.mjs installed).
+export async function pressPlay(page) {
+  const button = page.locator('#play');
+  try {
+    await button.waitFor({ state: 'visible', timeout: 60_000 });
+  } catch {
+    throw new Error('the page showed no play button within 60 s');
+  }
+  const box = await button.boundingBox();
+  const cdp = await page.context().newCDPSession(page);
+  const middle = [{ x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: middle });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await untilTime(page, 1 / 30, 60_000);
 }

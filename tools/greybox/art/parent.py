@@ -1,9 +1,11 @@
 """parent.py: the drawings of what is meant for a parent: the parents' gate (its board,
 words, the hold button, the ring that fills while it is held, the way back) and the
 privacy policy panel (board, title, the policy's text as one tall picture that the panel
-scrolls, arrows, close button, scroll track and thumb).
-Depends on: kit.py, and the policy's text, tools/greybox/texts/privacy-policy.txt (also
-copied into the package as it is).
+scrolls, arrows, close button, scroll track and thumb), and the parents' album (the main
+menu's parents' button, the frame round a photo, the empty album's words, the arrows to
+the older and newer photo, save, share and delete).
+Depends on: kit.py, and the policy's texts, tools/greybox/texts/privacy-policy.txt and, for
+the web edition, privacy-policy-web.txt (both also copied into the package as they are).
 """
 import math
 import os
@@ -12,7 +14,7 @@ import cairo
 
 import kit
 
-POLICY_TEXT = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "texts", "privacy-policy.txt")
+TEXTS = os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "texts")
 
 
 def board(ctx, w, h, colour="sky"):
@@ -91,12 +93,12 @@ def wrap(ctx, paragraph, width):
     return lines
 
 
-def policy_lines(ctx, width, size):
+def policy_lines(ctx, width, size, source="privacy-policy.txt"):
     """The policy laid out in width at size: (text, heading, indented, dot) for every line,
     with an empty text for the gap between paragraphs. A paragraph that starts with "- " is
     a listed item (a dot, its lines indented); one that does not end in a full stop is a
     heading. The first paragraph, the title, is left out: the panel draws it above."""
-    with open(POLICY_TEXT, encoding="utf-8") as f:
+    with open(os.path.join(TEXTS, source), encoding="utf-8") as f:
         paragraphs = [p.strip() for p in f.read().split("\n")][1:]
     out = []
     for p in paragraphs:
@@ -116,13 +118,13 @@ def set_font(ctx, size, heading):
     ctx.set_font_size(size * (1.1 if heading else 1))
 
 
-def policy_text(ctx, w, h, size=21):
+def policy_text(ctx, w, h, size=21, source="privacy-policy.txt"):
     """The policy's text, left aligned in ink on a clear picture, headings in bold navy.
     The panel shows a window of it and scrolls; a text too long for the picture is an
     error, so nothing is ever cut off."""
     ctx.save()
     y, line_h = size * 1.2, size * 1.45
-    for line, heading, indented, dot in policy_lines(ctx, w - 8, size):
+    for line, heading, indented, dot in policy_lines(ctx, w - 8, size, source):
         if not line:
             y += line_h * 0.6
             continue
@@ -142,3 +144,29 @@ def policy_text(ctx, w, h, size=21):
 
 def ok_button(ctx, w, h):
     kit.button(ctx, w, h, "green", label="OK", round_=False)
+
+
+def parents_button(ctx, w, h):
+    """The main menu's way to the parents' album: a photo under a lock, on a teal button."""
+    kit.button(ctx, w, h, "teal", round_=True)
+    cx, cy, s = w / 2, h / 2 - 2, min(w, h) * 0.22
+    ink = kit.alpha("ink", 0.85)
+    kit.rounded_rect(ctx, cx - s * 1.25, cy - s * 0.55, s * 2.1, s * 1.6, "white", r=s * 0.18, outline=ink, line=kit.LINE * 0.8)
+    kit.polygon(ctx, [(cx - s * 1.05, cy + s * 0.85), (cx - s * 0.35, cy + s * 0.05), (cx + s * 0.3, cy + s * 0.85)], "green", outline=None)
+    kit.circle(ctx, cx + s * 0.35, cy - s * 0.1, s * 0.22, "gold", outline=None)
+    kit.icon(ctx, "lock", cx + s * 0.95, cy + s * 0.75, s * 1.1, "gold")
+
+
+def photo_frame(ctx, w, h):
+    """The frame a photo is shown in: a wooden edge round a pale window."""
+    kit.rounded_rect(ctx, 4, 4, w - 8, h - 8, "woodDark", r=18, outline="ink", line=4, shadow=True)
+    kit.rounded_rect(ctx, 14, 14, w - 28, h - 28, "cream", r=8, outline=None)
+
+
+def side_arrow(ctx, w, h, right=True):
+    """An arrow button pointing left (the older photo) or right (the newer one)."""
+    kit.button(ctx, w, h, "steel", icon="next" if right else "back", round_=True)
+
+
+def album_button(ctx, w, h, label="Save", colour="green"):
+    kit.button(ctx, w, h, colour, label=label, round_=False)

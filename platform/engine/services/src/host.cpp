@@ -1,6 +1,7 @@
 // host.cpp: the desktop side of the host hooks.
 // Holds: the record of opened addresses, the installable URL opener and exit handler,
-//        the parents' gate and guide settings and the photo keeper.
+//        the parents' gate and guide settings, whether store pages open, the photo keeper
+//        and the photo album.
 //        Addresses are only logged, recorded and handed to an installed opener; nothing
 //        here starts a process or a shell. The exit writes the stored settings through
 //        first.
@@ -24,11 +25,27 @@ struct HostState {
   std::function<void(const std::string&)> photoKeeper;
   bool parentalGate = false;
   bool guide = false;
+  bool storePagesOpen = true;
+  bool inBrowser = false;
+  PhotoAlbum album;
 };
 
 HostState& state() {
   static HostState shared;
   return shared;
+}
+
+// One field of the shared state, written or read under its lock.
+template <class T>
+void put(T HostState::*field, T value) {
+  std::lock_guard lock(state().mutex);
+  state().*field = std::move(value);
+}
+
+template <class T>
+T get(T HostState::*field) {
+  std::lock_guard lock(state().mutex);
+  return state().*field;
 }
 
 }  // namespace
@@ -52,21 +69,15 @@ void clearOpenedURLs() {
 }
 
 void setURLOpener(std::function<void(const std::string&)> opener) {
-  std::lock_guard lock(state().mutex);
-  state().opener = std::move(opener);
+  put(&HostState::opener, std::move(opener));
 }
 
 void setExitHandler(std::function<void()> handler) {
-  std::lock_guard lock(state().mutex);
-  state().exitHandler = std::move(handler);
+  put(&HostState::exitHandler, std::move(handler));
 }
 
 void exitProcess() {
-  std::function<void()> handler;
-  {
-    std::lock_guard lock(state().mutex);
-    handler = state().exitHandler;
-  }
+  std::function<void()> handler = get(&HostState::exitHandler);
   STAGE_LOG("exit process");
   UserDefault::flushInstance();
   if (handler) {
@@ -76,38 +87,38 @@ void exitProcess() {
   std::exit(0);
 }
 
-void setParentalGate(bool on) {
-  std::lock_guard lock(state().mutex);
-  state().parentalGate = on;
-}
+void setParentalGate(bool on) { put(&HostState::parentalGate, on); }
 
-bool parentalGateOn() {
-  std::lock_guard lock(state().mutex);
-  return state().parentalGate;
-}
+bool parentalGateOn() { return get(&HostState::parentalGate); }
 
-void setGuide(bool on) {
-  std::lock_guard lock(state().mutex);
-  state().guide = on;
-}
+void setGuide(bool on) { put(&HostState::guide, on); }
 
-bool guideOn() {
-  std::lock_guard lock(state().mutex);
-  return state().guide;
-}
+bool guideOn() { return get(&HostState::guide); }
 
 void setPhotoKeeper(std::function<void(const std::string&)> keeper) {
-  std::lock_guard lock(state().mutex);
-  state().photoKeeper = std::move(keeper);
+  put(&HostState::photoKeeper, std::move(keeper));
 }
 
 void keepPhoto(const std::string& path) {
-  std::function<void(const std::string&)> keeper;
-  {
-    std::lock_guard lock(state().mutex);
-    keeper = state().photoKeeper;
-  }
+  std::function<void(const std::string&)> keeper = get(&HostState::photoKeeper);
   if (keeper) keeper(path);
+}
+
+void setInBrowser(bool inBrowser) { put(&HostState::inBrowser, inBrowser); }
+
+bool inBrowser() { return get(&HostState::inBrowser); }
+
+void setStorePagesOpen(bool open) { put(&HostState::storePagesOpen, open); }
+
+bool storePagesOpen() { return get(&HostState::storePagesOpen); }
+
+void setPhotoAlbum(PhotoAlbum album) { put(&HostState::album, std::move(album)); }
+
+PhotoAlbum photoAlbum() { return get(&HostState::album); }
+
+bool hasPhotoAlbum() {
+  std::lock_guard lock(state().mutex);
+  return bool(state().album.photos);
 }
 
 }  // namespace stage::host

@@ -2,8 +2,9 @@
 // Holds: openURL (through the host; recorded, never passed to a shell), exitProcess
 //        (tests intercept it), the record of opened URLs, whether the host asks for the
 //        parents' gate before an address is opened, whether the mini-games' guide is on,
-//        and the photo keeper a host installs
-//        to keep a copy of each photo the game writes.
+//        whether a store address leads anywhere, the photo keeper a host installs to keep a
+//        copy of each photo the game writes, and the album of the photos it keeps (the
+//        parents' album shows it).
 // Depends on: nothing but the standard library.
 #pragma once
 #include <functional>
@@ -36,5 +37,30 @@ bool guideOn();
 // where the user finds it. Without a keeper a photo stays only where the game wrote it.
 void setPhotoKeeper(std::function<void(const std::string& path)> keeper);
 void keepPhoto(const std::string& path);
+
+// Whether the game runs in a web page (the web host says so): what it keeps, and where,
+// differs from an installed app's.
+void setInBrowser(bool inBrowser);
+bool inBrowser();
+
+// Whether a store address ("market://...") leads anywhere on this host (default: yes).
+// A host that can open neither the store nor the maker's web page says no, and the game
+// then shows no button that would open one.
+void setStorePagesOpen(bool open);
+bool storePagesOpen();
+
+// The photos a host keeps, for the parents' album. `photos` lists the full paths the game
+// can load them from, oldest first; `remove` takes one away for good; `save` and `share`
+// hand one to the user (a download, the system's share sheet) and are empty where the
+// host offers no such thing. No album (the default) when `photos` is empty.
+struct PhotoAlbum {
+  std::function<std::vector<std::string>()> photos;
+  std::function<void(const std::string& path)> remove;
+  std::function<void(const std::string& path)> save;
+  std::function<void(const std::string& path)> share;
+};
+void setPhotoAlbum(PhotoAlbum album);
+PhotoAlbum photoAlbum();
+bool hasPhotoAlbum();
 
 }  // namespace stage::host
