@@ -47,8 +47,7 @@ std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string
   ctx->context_ = reinterpret_cast<void*>(intptr_t(handle));
   ctx->offscreen_ = options.headless;
   emscripten_webgl_make_context_current(handle);
-  ctx->generation_ = render::nextContextGeneration();
-  render::setLiveContextGeneration(ctx->generation_);
+  ctx->generation_ = render::startContextGeneration();
   return ctx;
 }
 
@@ -59,6 +58,11 @@ GLContext::~GLContext() {
 
 void GLContext::drawableSize(int* width, int* height) const {
   emscripten_get_canvas_element_size(kCanvas, width, height);
+}
+
+void GLContext::renew() {
+  makeCurrent();
+  generation_ = render::startContextGeneration();
 }
 
 void GLContext::makeCurrent() {
