@@ -95,6 +95,8 @@ web-test-deps: web-deps
 # The touch test first, alone, since it plays on the wall clock; then the scenarios.
 test-web: build web web-test-deps
 	cd tests/web && node --test touch.test.mjs
+	cd tests/web && node --test gl.test.mjs
+	cd tests/web && node --test lifecycle.test.mjs
 	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test scenarios.test.mjs
 
 bench-web: build web web-test-deps
