@@ -5,13 +5,12 @@
 // calls made inside animation frames (the game's frames) and outside them (start-up), while
 // a finger plays the main menu, the level map and the start of mini-game 1 (the hand-overs
 // upload most of their textures).
-// Depends on: lib/site.mjs, lib/browser.mjs, lib/touch.mjs, lib/clock.mjs, lib/morning.mjs, node:test.
-import { test, before, after } from 'node:test';
+// Depends on: lib/session.mjs, lib/touch.mjs, lib/clock.mjs, lib/morning.mjs, node:test.
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { requireSite, serveSite } from './lib/site.mjs';
-import { launch, phone, recordConsole } from './lib/browser.mjs';
+import { siteAndBrowser, startOnPhone } from './lib/session.mjs';
 import { finger as fingerOn } from './lib/touch.mjs';
-import { installClock, untilTime } from './lib/clock.mjs';
+import { untilTime } from './lib/clock.mjs';
 import { morning, playMorning } from './lib/morning.mjs';
 
 // Questions that wait on the GPU; getError must never be asked in a frame, the others are
@@ -41,28 +40,11 @@ async function countGLCalls(page) {
   }, waiting);
 }
 
-let site;
-let browser;
-before(async () => {
-  requireSite();
-  site = await serveSite();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  await site?.close();
-});
+const session = siteAndBrowser();
 
 test('no getError in a frame of the menu, the map and mini-game 1', { timeout: 300_000 }, async () => {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const log = recordConsole(page);
+  const { context, page, log } = await startOnPhone(session, countGLCalls);
   try {
-    await countGLCalls(page);
-    await installClock(page);
-    await page.goto(`${site.url}index.html`, { timeout: 60_000 });
-    await page.locator('#play').click({ timeout: 60_000 });
-    await untilTime(page, 1 / 30, 60_000);
     const finger = await fingerOn(page);
     const toMiniGame = morning.slice(0, morning.findIndex((row) => row.shot === 'getup_intro') + 1);
     await playMorning(page, finger, toMiniGame, (name, seconds) => untilTime(page, seconds));

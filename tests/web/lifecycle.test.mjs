@@ -6,16 +6,17 @@
 // canvas matches the native render of that moment within the touch test's bound.
 // The page's Screen Wake Lock is a stand-in installed before the page loads (headless
 // chromium grants none), which records what the page asks of it.
-// Depends on: lib/site.mjs, lib/browser.mjs, lib/touch.mjs, lib/clock.mjs, lib/morning.mjs,
+// Depends on: lib/site.mjs, lib/browser.mjs, lib/session.mjs, lib/touch.mjs, lib/clock.mjs, lib/morning.mjs,
 //        lib/native.mjs, lib/pictures.mjs, node:test.
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { repoRoot, requireSite, serveSite } from './lib/site.mjs';
-import { launch, phone, recordConsole, waitFor } from './lib/browser.mjs';
+import { repoRoot } from './lib/site.mjs';
+import { phone, waitFor } from './lib/browser.mjs';
+import { siteAndBrowser, startOnPhone } from './lib/session.mjs';
 import { finger as fingerOn } from './lib/touch.mjs';
-import { installClock, captureAt, untilTime } from './lib/clock.mjs';
+import { captureAt, untilTime } from './lib/clock.mjs';
 import { morning, nativeScenario, playMorning } from './lib/morning.mjs';
 import { runNative } from './lib/native.mjs';
 import { compare, decodePng, encodePng, readPng } from './lib/pictures.mjs';
@@ -29,27 +30,14 @@ const shotsDir = path.join(repoRoot, 'build-web', 'browser-shots');
 const lossAfter = morning.findIndex((row) => row.wait === 1.1 && !row.tap);
 const toPaste = morning.slice(0, morning.findIndex((row) => row.shot === 'getup_paste') + 1);
 
-let site;
-let browser;
-let native;
-before(async () => {
-  requireSite();
+const session = siteAndBrowser(() => {
   fs.mkdirSync(shotsDir, { recursive: true });
-  const reference = runNative(nativeScenario(toPaste), { size: canvasPixels });
-  site = await serveSite();
-  browser = await launch();
-  native = await reference;
+  return runNative(nativeScenario(toPaste), { size: canvasPixels });
 });
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  if (native) fs.rmSync(native.dir, { recursive: true, force: true });
-});
+after(() => { if (session.extra) fs.rmSync(session.extra.dir, { recursive: true, force: true }); });
 
-async function startOnPhone() {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const log = recordConsole(page);
+// The page's Screen Wake Lock as a stand-in that counts the locks held.
+async function standInWakeLock(page) {
   await page.addInitScript(() => {
     const lock = (window.kestrawinWakeLock = { held: 0, requests: 0, releases: 0 });
     const wakeLock = {
@@ -67,11 +55,6 @@ async function startOnPhone() {
     };
     Object.defineProperty(Navigator.prototype, 'wakeLock', { get: () => wakeLock, configurable: true });
   });
-  await installClock(page);
-  await page.goto(`${site.url}index.html`, { timeout: 60_000 });
-  await page.locator('#play').click({ timeout: 60_000 });
-  await untilTime(page, 1 / 30, 60_000);
-  return { context, page, log };
 }
 
 const frames = (page) => page.evaluate(() => window.kestrawinState().frames);
@@ -79,7 +62,7 @@ const sound = (page) => page.evaluate(() => window.Module.kwAudio?.ctx?.state ??
 const wakeLock = (page) => page.evaluate(() => window.kestrawinWakeLock.held);
 
 async function withPage(body) {
-  const { context, page, log } = await startOnPhone();
+  const { context, page, log } = await startOnPhone(session, standInWakeLock);
   try {
     await body(page);
   } catch (err) {
@@ -124,7 +107,7 @@ test('the GL context lost and given back in mini-game 1: the same moment comes b
       await playMorning(page, finger, toPaste, async (name, seconds) => {
         const { bytes, time } = await captureAt(page, seconds);
         const shot = decodePng(bytes);
-        const reference = readPng(path.join(native.dir, `${name}.png`));
+        const reference = readPng(path.join(session.extra.dir, `${name}.png`));
         const { differing, mean, diff } = compare(shot, reference, bound);
         fs.writeFileSync(path.join(shotsDir, `lifecycle_${name}.browser.png`), bytes);
         fs.writeFileSync(path.join(shotsDir, `lifecycle_${name}.diff.png`), encodePng(diff));

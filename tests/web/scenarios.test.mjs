@@ -2,14 +2,15 @@
 // web, in headless chromium, each as it runs natively (virtual clock, the runner's log on
 // the console, its result in window.kestrawinResult): every file of tests/scenarios/, the
 // whole day first as the longest.
-// Depends on: lib/site.mjs (the site and its server), lib/browser.mjs, node:test.
-import { describe, test, before, after } from 'node:test';
+// Depends on: lib/site.mjs, lib/browser.mjs, lib/session.mjs (the site and the browser), node:test.
+import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { repoRoot, requireSite, serveSite } from './lib/site.mjs';
-import { launch, recordConsole, waitFor } from './lib/browser.mjs';
+import { repoRoot } from './lib/site.mjs';
+import { recordConsole, waitFor } from './lib/browser.mjs';
+import { siteAndBrowser } from './lib/session.mjs';
 
 const scenarioDir = path.join(repoRoot, 'tests', 'scenarios');
 const names = fs.readdirSync(scenarioDir)
@@ -35,25 +36,15 @@ const jobs = Number(process.env.KESTRAWIN_WEB_JOBS) || Math.max(1, Math.floor(os
 const limitFor = (name) => (name === 'whole_day' ? 40 : 15) * 60_000;
 
 describe('scenarios in chromium', { concurrency: jobs }, () => {
-  let site;
-  let browser;
-  before(async () => {
-    requireSite();
-    site = await serveSite();
-    browser = await launch();
-  });
-  after(async () => {
-    await browser?.close();
-    await site?.close();
-  });
+  const session = siteAndBrowser();
 
   for (const name of names) {
     test(name, { timeout: limitFor(name) + 60_000 }, async () => {
-      const context = await browser.newContext({ viewport: { width: 960, height: 640 } });
+      const context = await session.browser.newContext({ viewport: { width: 960, height: 640 } });
       const page = await context.newPage();
       const log = recordConsole(page);
       try {
-        await page.goto(`${site.url}index.html?script=scenarios/${name}.scn`, { timeout: 60_000 });
+        await page.goto(`${session.site.url}index.html?script=scenarios/${name}.scn`, { timeout: 60_000 });
         await waitFor(page, `the end of ${name}.scn`, () => window.kestrawinResult !== undefined,
                       null, limitFor(name));
         const result = await page.evaluate(() => window.kestrawinResult);

@@ -4,16 +4,17 @@
 // the native host's render of the same moment; the page's layout; the sound button's
 // setting kept across a reload. Browser and native screenshots, and where they differ, are
 // written to build-web/browser-shots/.
-// Depends on: lib/site.mjs, lib/browser.mjs, lib/touch.mjs, lib/morning.mjs,
+// Depends on: lib/site.mjs, lib/browser.mjs, lib/session.mjs, lib/touch.mjs, lib/morning.mjs,
 //        lib/native.mjs, lib/pictures.mjs, node:test.
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { repoRoot, requireSite, serveSite } from './lib/site.mjs';
-import { launch, phone, recordConsole, waitFor } from './lib/browser.mjs';
+import { repoRoot } from './lib/site.mjs';
+import { waitFor } from './lib/browser.mjs';
+import { pressPlay, siteAndBrowser, startOnPhone } from './lib/session.mjs';
 import { finger as fingerOn, canvasBox } from './lib/touch.mjs';
-import { installClock, captureAt, untilTime } from './lib/clock.mjs';
+import { captureAt, untilTime } from './lib/clock.mjs';
 import { morning, nativeScenario, playMorning } from './lib/morning.mjs';
 import { runNative } from './lib/native.mjs';
 import { compare, decodePng, encodePng, readPng } from './lib/pictures.mjs';
@@ -28,53 +29,15 @@ const canvasPixels = [canvasCss.width * 3, canvasCss.height * 3];
 const bound = { grid: [240, 160], threshold: 32, share: 0.05 };
 const shotsDir = path.join(repoRoot, 'build-web', 'browser-shots');
 
-let site;
-let browser;
-let native;
-before(async () => {
-  requireSite();
+const session = siteAndBrowser(() => {
   fs.mkdirSync(shotsDir, { recursive: true });
-  const reference = runNative(nativeScenario(morning), { size: canvasPixels });
-  site = await serveSite();
-  browser = await launch();
-  native = await reference;
+  return runNative(nativeScenario(morning), { size: canvasPixels });
 });
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  if (native) fs.rmSync(native.dir, { recursive: true, force: true });
-});
-
-// A phone page with the game started by a finger on the play button.
-async function startOnPhone() {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const log = recordConsole(page);
-  await installClock(page);
-  await page.goto(`${site.url}index.html`, { timeout: 60_000 });
-  await pressPlay(page);
-  return { context, page, log };
-}
-
-// A finger on the middle of the page's play button, once the game has loaded and shows it.
-async function pressPlay(page) {
-  const button = page.locator('#play');
-  try {
-    await button.waitFor({ state: 'visible', timeout: 60_000 });
-  } catch {
-    throw new Error('the page showed no play button within 60 s');
-  }
-  const box = await button.boundingBox();
-  const cdp = await page.context().newCDPSession(page);
-  const middle = [{ x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: middle });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await untilTime(page, 1 / 30, 60_000);
-}
+after(() => { if (session.extra) fs.rmSync(session.extra.dir, { recursive: true, force: true }); });
 
 test('a finger plays the menu, the map and mini-game 1 as the native host draws them', { timeout: 600_000 },
   async () => {
-    const { context, page, log } = await startOnPhone();
+    const { context, page, log } = await startOnPhone(session);
     try {
       const box = await canvasBox(page);
       assert.deepEqual({ width: Math.round(box.width), height: Math.round(box.height) }, canvasCss,
@@ -88,12 +51,12 @@ test('a finger plays the menu, the map and mini-game 1 as the native host draws 
         const { bytes, time } = await captureAt(page, seconds);
         const shot = decodePng(bytes);
         const late = Math.round((time - seconds) * 1000);
-        const reference = readPng(path.join(native.dir, `${name}.png`));
+        const reference = readPng(path.join(session.extra.dir, `${name}.png`));
         assert.deepEqual([shot.width, shot.height], [reference.width, reference.height],
                          `${name}: the canvas is drawn at the device's pixel ratio`);
         const { differing, mean, diff } = compare(shot, reference, bound);
         fs.writeFileSync(path.join(shotsDir, `${name}.browser.png`), bytes);
-        fs.copyFileSync(path.join(native.dir, `${name}.png`), path.join(shotsDir, `${name}.native.png`));
+        fs.copyFileSync(path.join(session.extra.dir, `${name}.png`), path.join(shotsDir, `${name}.native.png`));
         fs.writeFileSync(path.join(shotsDir, `${name}.diff.png`), encodePng(diff));
         results.push({ name, differing, mean });
         console.log(`${name}: ${(differing * 100).toFixed(2)} % of cells differ (bound ${bound.share * 100} %), ` +
@@ -116,7 +79,7 @@ test('a finger plays the menu, the map and mini-game 1 as the native host draws 
 // (written behind, flushed when the page is hidden) and is there after a reload. The game's
 // start then writes its per-start defaults, sound on, as the native game does at every start.
 test('the sound button\'s setting survives a reload', { timeout: 300_000 }, async () => {
-  const { context, page, log } = await startOnPhone();
+  const { context, page, log } = await startOnPhone(session);
   const stored = () => page.evaluate(() => localStorage.getItem('kestrawin.soundState'));
   try {
     await untilTime(page, 8.5);
