@@ -99,8 +99,10 @@ test-web: build web web-test-deps
 	cd tests/web && node --test lifecycle.test.mjs
 	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test scenarios.test.mjs
 
+# The page's figures, then the same page at a phone's speed (CPU throttled), each printing
+# its targets; the second runs whatever the first found, and either's miss fails the target.
 bench-web: build web web-test-deps
-	cd tests/web && node bench.mjs
+	cd tests/web && { node bench.mjs; first=$$?; node bench_cpu.mjs && exit $$first; }
 
 # Debian's python (where python3-cairo and python3-mido live), whatever python3 is first on PATH.
 assets: asset-deps

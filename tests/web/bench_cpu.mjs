@@ -14,9 +14,10 @@ import { launch, phone, waitFor } from './lib/browser.mjs';
 import { finger as fingerOn, intoMiniGame } from './lib/touch.mjs';
 import { recordFrames, worst } from './lib/frames.mjs';
 
-// The busiest mini-games by bench_handover's mean frame on each screen, and their buttons
-// on the level map (design points, assets/scenes/selectionBtns.csb).
-const busiest = { GamePlaySceneCleaning: [395, 527], GamePlaySceneDressUp: [596, 211], GamePlaySceneSpa: [409, 197] };
+// The three busiest mini-games by bench_handover's mean frame on each screen (natively
+// 8.8, 7.9 and 7.4 ms; the others 7.1 ms or less), and their buttons on the level map
+// (design points, assets/scenes/selectionBtns.csb).
+const busiest = { GamePlaySceneCleaning: [395, 527], GamePlaySceneGlasses: [834, 527], GamePlaySceneTickets: [614, 562] };
 const rates = [1, 4, 6];
 // What a phone of each speed must hold; at full speed (x1) as at x4.
 const targets = { 1: { fps: 29.5, gapMs: 50 }, 4: { fps: 29.5, gapMs: 50 }, 6: { fps: 28, gapMs: 100 } };
