@@ -87,7 +87,7 @@ EM_BOOL tick(double stampMs, void*) {
 }
 
 const char* holdName(unsigned reason) {
-  return reason == kHidden ? "the page is hidden" : reason == kUpright ? "the phone is upright" : "the GL context is lost";
+  return reason == kHidden ? "the page hidden" : reason == kUpright ? "the phone upright" : "the GL context lost";
 }
 
 // The game is held while any reason stands, and goes on once none does.
@@ -96,8 +96,8 @@ void setHold(unsigned reason, bool on) {
   unsigned before = play->holds;
   play->holds = on ? before | reason : before & ~reason;
   if (play->holds == before) return;
-  if (on) STAGE_LOG("%s: the game is held", holdName(reason));
-  else STAGE_LOG("%s no longer: %s", holdName(reason), play->holds ? "still held" : "the game goes on");
+  if (on) STAGE_LOG("the game is held: %s", holdName(reason));
+  else STAGE_LOG("no longer %s: %s", holdName(reason), play->holds ? "the game is still held" : "the game goes on");
   if (bool(before) == bool(play->holds)) return;
   kw_audio_suspend(play->holds != 0);
   if (play->holds) {

@@ -10,7 +10,7 @@
 // Depends on: lib/site.mjs, lib/browser.mjs, lib/touch.mjs, lib/frames.mjs, node's fs.
 import fs from 'node:fs';
 import { requireSite, serveSite } from './lib/site.mjs';
-import { launch, phone, waitFor } from './lib/browser.mjs';
+import { gpuProcessOf, launch, phone, waitFor } from './lib/browser.mjs';
 import { finger as fingerOn, intoMiniGame } from './lib/touch.mjs';
 import { recordFrames, worst } from './lib/frames.mjs';
 
@@ -35,10 +35,9 @@ function report(what, value, unit, target, atLeast) {
 
 // The cores the GPU process's threads were last seen on, sampled while `run` runs.
 async function watchGpuCores(browser, run) {
-  const cdp = await browser.newBrowserCDPSession();
-  const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
-  const gpu = processInfo.find((p) => p.type === 'GPU');
-  if (!gpu) return { result: await run(), cores: null };
+  const pid = await gpuProcessOf(browser);
+  if (!pid) return { result: await run(), cores: null };
+  const gpu = { id: pid };
   const seen = new Map();
   const sample = () => {
     let tasks = [];
