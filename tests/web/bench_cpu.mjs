@@ -33,12 +33,10 @@ function report(what, value, unit, target, atLeast) {
               `(target ${atLeast ? '>=' : '<='} ${target} ${unit}): ${ok ? 'met' : 'MISSED'}`);
 }
 
-// The cores the GPU process's threads were last seen on, sampled while `run` runs.
+// The cores the GPU process's threads were last seen running on, sampled while `run` runs
+// (the browser starts its GPU process with the first page that draws).
 async function watchGpuCores(browser, run) {
-  const pid = await gpuProcessOf(browser);
-  if (!pid) return { result: await run(), cores: null };
-  const gpu = { id: pid };
-  const seen = new Map();
+  const gpu = { id: null, allowed: '?', seen: new Map() };
   const sample = () => {
     let tasks = [];
     try { tasks = fs.readdirSync(`/proc/${gpu.id}/task`); } catch { return; }
@@ -46,17 +44,23 @@ async function watchGpuCores(browser, run) {
       try {
         const stat = fs.readFileSync(`/proc/${gpu.id}/task/${task}/stat`, 'utf8');
         const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-        const core = Number(fields[36]);  // field 39, "processor", counted from the state
-        if (fields[0] === 'R') seen.set(core, (seen.get(core) ?? 0) + 1);
+        const core = Number(fields[36]);  // field 39, "processor", counted from the state (field 3)
+        if (fields[0] === 'R') gpu.seen.set(core, (gpu.seen.get(core) ?? 0) + 1);
       } catch { /* the thread ended */ }
     }
+    try { gpu.allowed = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync(`/proc/${gpu.id}/status`, 'utf8'))[1]; } catch { /* gone */ }
   };
-  const timer = setInterval(sample, 50);
+  let asking = false;
+  const timer = setInterval(async () => {
+    if (gpu.id !== null) return sample();
+    if (asking) return;
+    asking = true;
+    gpu.id = (await gpuProcessOf(browser).catch(() => null)) ?? null;
+    asking = false;
+  }, 50);
   try {
-    const result = await run();
-    let allowed = '?';
-    try { allowed = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync(`/proc/${gpu.id}/status`, 'utf8'))[1]; } catch { /* gone */ }
-    return { result, cores: { pid: gpu.id, allowed, seen } };
+    await run();
+    return gpu.id === null ? null : { pid: gpu.id, allowed: gpu.allowed, seen: gpu.seen };
   } finally {
     clearInterval(timer);
   }
@@ -107,7 +111,7 @@ async function main() {
   const results = {};
   let cores = null;
   try {
-    const watched = await watchGpuCores(browser, async () => {
+    cores = await watchGpuCores(browser, async () => {
       for (const rate of rates) {
         results[rate] = {};
         for (const game of Object.keys(busiest)) {
@@ -119,7 +123,6 @@ async function main() {
         }
       }
     });
-    cores = watched.cores;
   } finally {
     await browser.close();
     await site.close();
