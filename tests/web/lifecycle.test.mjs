@@ -3,7 +3,8 @@
 // suspended and the screen's wake lock is let go; turned back, all three come back. The GL
 // context lost and given back in the middle of mini-game 1 (WEBGL_lose_context): the game
 // holds under the "one moment" picture, then comes back on the same screen and step, and the
-// canvas matches the native render of that moment within the touch test's bound.
+// canvas matches the native render of that moment within the touch test's bound; a context
+// that stays lost for 10 s makes the page start afresh at its play button.
 // The page's Screen Wake Lock is a stand-in installed before the page loads (headless
 // chromium grants none), which records what the page asks of it.
 // Depends on: lib/site.mjs, lib/browser.mjs, lib/session.mjs, lib/touch.mjs, lib/clock.mjs, lib/morning.mjs,
@@ -141,3 +142,18 @@ test('the GL context lost and given back in mini-game 1: the same moment comes b
       assert.ok(lost, 'the context was lost and given back');
     });
   });
+
+test('a GL context that does not come back within 10 s: the page starts afresh', { timeout: 300_000 }, async () => {
+  await withPage(async (page) => {
+    await untilTime(page, 2);
+    const lostAt = Date.now();
+    const reloaded = page.waitForEvent('load', { timeout: 60_000 });
+    await page.evaluate(() => {
+      document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context').loseContext();
+    });
+    await reloaded;
+    const waited = (Date.now() - lostAt) / 1000;
+    assert.ok(waited >= 9.5, `the page waited ${waited.toFixed(1)} s for the context, not 10`);
+    await page.locator('#play').waitFor({ state: 'visible', timeout: 60_000 });
+  });
+});
