@@ -98,6 +98,8 @@ test-web: build web web-test-deps
 	cd tests/web && node --test gl.test.mjs
 	cd tests/web && node --test lifecycle.test.mjs
 	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test scenarios.test.mjs
+	cd tests/web && node --test hostile.test.mjs
+	cd tests/web && node --test store.test.mjs
 
 # The page's figures, then the same page at a phone's speed (CPU throttled), each printing
 # its targets; the second runs whatever the first found, and either's miss fails the target.

@@ -12,9 +12,15 @@
 // Targets: every peak within 64 MB of the reference's, the store at most 1 MB, the next
 // start within 1 s of the reference's. The first start on the old 300 MB store reads the
 // value once before dropping it, so its peak is printed without a target.
+// The browser column: when the web edition is built (build-web/site) and its test tools are
+// installed, tests/web/hostile.test.mjs runs the web edition in chromium against its own
+// hostile server (over the bound, endless, gzip bomb, stall, oversized images, redirects)
+// and each renderer peak is printed against its target there (within 150 MB of the same
+// run with no server); without a web build the column says so and measures nothing.
 // Prints each figure against its target; exits 1 when one is missed.
 // Depends on: the kestrawin host (KESTRAWIN_HOST), services_test_support (the loopback
-//        server), stage/user_default.h, SQLite, zlib, POSIX spawn, /proc.
+//        server), stage/user_default.h, SQLite, zlib, POSIX spawn, /proc; node and
+//        tests/web (KESTRAWIN_SOURCE_DIR) for the browser column.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sqlite3.h>
@@ -23,6 +29,7 @@
 #include <zlib.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -170,6 +177,40 @@ Figures measure(const Case& c, const fs::path& root) {
 
 const char* verdict(bool met) { return met ? "met" : "MISSED"; }
 
+// The browser column: the web test's figures, one line a run ("name\tpeak\ttarget", MB;
+// no target for the reference). False when a run was missed or the test failed.
+bool browserColumn(const fs::path& root) {
+  const fs::path source = KESTRAWIN_SOURCE_DIR, web = source / "tests" / "web";
+  if (!fs::exists(source / "build-web" / "site" / "index.html") || !fs::exists(web / "node_modules" / "playwright-core")) {
+    std::printf("browser column: no web build or browser test tools (make web web-test-deps); not measured\n");
+    return true;
+  }
+  fs::create_directories(root);
+  const fs::path figures = root / "browser-figures.tsv", log = root / "browser.log";
+  std::string command = "cd '" + web.string() + "' && KESTRAWIN_HOSTILE_FIGURES='" + figures.string() +
+                        "' node --test hostile.test.mjs >'" + log.string() + "' 2>&1";
+  std::printf("in the browser (tests/web/hostile.test.mjs, chromium's renderer)...\n");
+  std::fflush(stdout);
+  bool passed = std::system(command.c_str()) == 0;
+  std::ifstream in(figures);
+  std::string name, peak, target;
+  bool allMet = passed;
+  while (std::getline(in, name, '\t') && std::getline(in, peak, '\t') && std::getline(in, target)) {
+    if (target.empty()) {
+      std::printf("%-32s %-16s %8s MB (the reference)\n", name.c_str(), "browser peak", peak.c_str());
+      continue;
+    }
+    bool met = std::stod(peak) <= std::stod(target);
+    allMet = allMet && met;
+    std::printf("%-32s %-16s %8s MB (target <= %s): %s\n", name.c_str(), "browser peak", peak.c_str(), target.c_str(),
+                verdict(met));
+  }
+  if (!passed) std::printf("browser column: hostile.test.mjs failed (its log: %s): MISSED\n", log.c_str());
+  std::error_code ignored;
+  if (passed) fs::remove_all(root, ignored);
+  return allMet;
+}
+
 }  // namespace
 
 int main() {
@@ -225,5 +266,6 @@ int main() {
     judge(c.name, "next start peak", f.next.peakMb, reference.next.peakMb + kPeakRoomMb, "MB");
     allMet = allMet && f.play.exited && f.next.exited;
   }
+  allMet = browserColumn(root) && allMet;
   return allMet ? 0 : 1;
 }

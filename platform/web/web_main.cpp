@@ -1,12 +1,14 @@
 // web_main.cpp: the web host's entry, run once the page has loaded the package.
-//        index.html?script=scenarios/NAME.scn runs that scenario on the virtual clock (the
+//        index.html?script=scenarios/NAME.scn runs that packed scenario (NAME of letters,
+//        digits, '_' and '-'; any other path ends at once with exit 2) on the virtual clock (the
 //        runner's lines go to the page's console; window.kestrawinResult says how it
 //        ended); otherwise the game starts on the canvas (the page's play button has been
 //        pressed) and the browser's animation frames drive it.
-// Depends on: web_host.h, runner/scenario_runner.h, the game (nativeStart).
+// Depends on: web_host.h, runner/scenario_file.h, runner/scenario_runner.h, the game (nativeStart).
 #include <iostream>
 
 #include "native_start.h"
+#include "runner/scenario_file.h"
 #include "runner/scenario_runner.h"
 #include "stage/log.h"
 #include "web_host.h"
@@ -17,6 +19,12 @@ int main() {
   std::string script = kestrawin::web::pageSetting("script");
   if (script.empty()) return kestrawin::web::startWebGame(makeApplication);
 
+  // Only the package's own scenarios: no device, no other file of the page's file system.
+  if (!kestrawin::scenario::isPackedScenarioPath(script)) {
+    std::cerr << script << ": not a scenario of the package; ?script= takes scenarios/NAME.scn" << std::endl;
+    kestrawin::web::reportResult(kestrawin::scenario::kInvalid);
+    return kestrawin::scenario::kInvalid;
+  }
   kestrawin::scenario::RunnerOptions runner;
   runner.assetsDir = "/assets";
   runner.shotsDir = "/shots";

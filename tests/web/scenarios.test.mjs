@@ -3,7 +3,8 @@
 // the console, its result in window.kestrawinResult): every file of tests/scenarios/, the
 // whole day first as the longest; over the whole day the GPU process's peak resident
 // memory is printed with its target.
-// Depends on: lib/site.mjs, lib/browser.mjs, lib/session.mjs (the site and the browser), node:test.
+// Depends on: lib/site.mjs (where the scenarios are), lib/session.mjs (the site served and
+//        the browser), lib/browser.mjs (the GPU process), node:test.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
@@ -40,16 +41,16 @@ const gpuTargetMB = 400;
 const limitFor = (name) => (name === 'whole_day' ? 40 : 15) * 60_000;
 
 describe('scenarios in chromium', { concurrency: jobs }, () => {
-  const session = siteAndBrowser();
+  const held = siteAndBrowser();
 
   for (const name of names) {
     test(name, { timeout: limitFor(name) + 60_000 }, async () => {
-      const context = await session.browser.newContext({ viewport: { width: 960, height: 640 } });
+      const context = await held.browser.newContext({ viewport: { width: 960, height: 640 } });
       const page = await context.newPage();
       const log = recordConsole(page);
       try {
-        await page.goto(`${session.site.url}index.html?script=scenarios/${name}.scn`, { timeout: 60_000 });
-        const gpu = name === 'whole_day' ? watchMemory(await gpuProcessOf(session.browser)) : null;
+        await page.goto(`${held.site.url}index.html?script=scenarios/${name}.scn`, { timeout: 60_000 });
+        const gpu = name === 'whole_day' ? watchMemory(await gpuProcessOf(held.browser)) : null;
         await waitFor(page, `the end of ${name}.scn`, () => window.kestrawinResult !== undefined,
                       null, limitFor(name));
         if (gpu) {

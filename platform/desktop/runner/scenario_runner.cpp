@@ -2,7 +2,7 @@
 // Frames, node lookup, touches and keys go through the headless driver; each frame is
 // drawn by the GL renderer. Touches are dispatched at once (no frame passes between the
 // events of a tap, drag or rub); time passes only with `wait` and `frames`.
-// Depends on: scenario_runner.h, node_lookup.h, observations.h, interrupt.h, ../game_host.h,
+// Depends on: scenario_runner.h, node_lookup.h, observations.h, scenario_file.h, interrupt.h, ../game_host.h,
 //        stage core (sprite), stage/image.h, stage/file_utils.h, stage/user_default.h,
 //        stage/audio.h, stage/host.h, bridge/ndk_helper.h.
 #include "scenario_runner.h"
@@ -22,6 +22,7 @@
 #include "node_lookup.h"
 #include "interrupt.h"
 #include "observations.h"
+#include "scenario_file.h"
 #include "stage/audio.h"
 #include "stage/director.h"
 #include "stage/file_utils.h"
@@ -442,14 +443,13 @@ int runScenario(const Scenario& scenario, const RunnerOptions& options,
 
 int runScenarioFile(const std::string& file, const RunnerOptions& options,
                     const std::function<stage::Application*()>& makeApplication, std::ostream& out, std::ostream& err) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    err << file << ": cannot read the scenario\n";
+  std::string why;
+  std::optional<std::string> text = readScenarioFile(file, why);
+  if (!text) {
+    err << why << "\n";
     return kInvalid;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  ParseResult parsed = parseScenario(text.str(), file);
+  ParseResult parsed = parseScenario(*text, file);
   for (const ParseError& e : parsed.errors) err << e.text() << "\n";
   if (!parsed.ok()) return kInvalid;
   InterruptWatch watch;  // before the game starts any thread

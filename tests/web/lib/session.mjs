@@ -1,28 +1,29 @@
-// session.mjs: what the browser tests share around their pages — the site served and
-// chromium started once for a test file (with node:test's before and after), a phone page
-// with the game started by a finger on its play button.
+// session.mjs: the site served and one browser started for a test file (or suite): hooks
+// that start both before its tests and close both after them; a phone page with the game
+// started by a finger on its play button.
 // Depends on: site.mjs, browser.mjs, clock.mjs, touch.mjs, node:test.
 import { before, after } from 'node:test';
 import { requireSite, serveSite } from './site.mjs';
 import { launch, phone, recordConsole } from './browser.mjs';
 import { installClock, untilTime } from './clock.mjs';
 
-// { site, browser } once the file's before hook has run; `alongside` (a promise-returning
-// function) runs while they start, its result in `extra`.
+// Registers the hooks in the current file or suite; the returned object holds `site` and
+// `browser` once the first test runs, and `extra`, the result of `alongside` (a function
+// returning a promise, run while they start: a native reference run, say).
 export function siteAndBrowser(alongside = async () => undefined) {
-  const session = { site: null, browser: null, extra: undefined };
+  const held = { extra: undefined };
   before(async () => {
     requireSite();
     const started = alongside();
-    session.site = await serveSite();
-    session.browser = await launch();
-    session.extra = await started;
+    held.site = await serveSite();
+    held.browser = await launch();
+    held.extra = await started;
   });
   after(async () => {
-    await session.browser?.close();
-    await session.site?.close();
+    await held.browser?.close();
+    await held.site?.close();
   });
-  return session;
+  return held;
 }
 
 // A finger on the middle of the page's play button, once the game has loaded and shows it;

@@ -1,4 +1,4 @@
-// http.h: HTTP GET on libcurl.
+// http.h: HTTP GET (on libcurl on the desktop, on the browser's fetch in the web edition).
 // Holds: HttpRequest / HttpResponse and HttpClient — transfers run on a worker thread;
 //        completions are delivered on the main thread during a tick. Shutting the shared
 //        client down drops every pending completion; getInstance afterwards gives a fresh one.
@@ -88,10 +88,12 @@ class HttpClient {
   // A maxBytes of 0 takes kDefaultMaxBytes.
   void send(const HttpRequest& request);
 
+  // Each edition's transfers behind the shared half (src/http_client_state.h).
+  struct State;
+
  private:
   HttpClient();
   ~HttpClient();
-  struct State;
   std::unique_ptr<State> state_;
 };
 

@@ -5,28 +5,58 @@
 #include <emscripten.h>
 #include <emscripten/eventloop.h>
 
-#include <charconv>
 #include <cstdlib>
 
 #include "stage/browser_storage.h"
 #include "stage/log.h"
 
-// Every item under the prefix as "<key bytes>:<key><value bytes>:<value>", malloc'd.
-EM_JS(char*, kw_storage_read_all, (const char* prefix), {
-  var p = UTF8ToString(prefix), out = "";
+// Lists the items under the prefix, for kw_storage_item; their number.
+EM_JS(int, kw_storage_items, (const char* prefix), {
+  var p = UTF8ToString(prefix), items = [];
   try {
     for (var i = 0; i < localStorage.length; ++i) {
       var k = localStorage.key(i);
-      if (k === null || k.indexOf(p) !== 0) continue;
-      var key = k.substring(p.length), value = localStorage.getItem(k) || "";
-      out += lengthBytesUTF8(key) + ":" + key + lengthBytesUTF8(value) + ":" + value;
+      if (k !== null && k.indexOf(p) === 0) items.push([k, localStorage.getItem(k) || ""]);
     }
   } catch (e) {
     console.log("kestrawin: local storage cannot be read: " + e);
   }
-  var size = lengthBytesUTF8(out) + 1, buffer = _malloc(size);
-  stringToUTF8(out, buffer, size);
-  return buffer;
+  Module.kwStorageItems = items;
+  return items.length;
+});
+
+// Item i of the list: 1 with its key (after the prefix) and value in out[0], out[1], when
+// both are well-formed text without a NUL; else 0 with its whole name escaped (JSON) in
+// out[0], and the item removed. Each text is malloc'd.
+EM_JS(int, kw_storage_item, (const char* prefix, int i, char** out), {
+  function text(s) {
+    var size = lengthBytesUTF8(s) + 1, buffer = _malloc(size);
+    stringToUTF8(s, buffer, size);
+    return buffer;
+  }
+  function plain(s) { return s.isWellFormed() && s.indexOf(String.fromCharCode(0)) < 0; }
+  var item = Module.kwStorageItems[i], name = item[0], value = item[1];
+  if (i + 1 === Module.kwStorageItems.length) delete Module.kwStorageItems;
+  if (!plain(name) || !plain(value)) {
+    try { localStorage.removeItem(name); } catch (e) {}
+    HEAPU32[out >> 2] = text(JSON.stringify(name));
+    HEAPU32[(out >> 2) + 1] = 0;
+    return 0;
+  }
+  HEAPU32[out >> 2] = text(name.substring(UTF8ToString(prefix).length));
+  HEAPU32[(out >> 2) + 1] = text(value);
+  return 1;
+});
+
+// 1 when the `size` bytes at `text` are well-formed UTF-8 (no surrogate, no overlong form).
+EM_JS(int, kw_is_utf8, (const char* text, double size), {
+  try {
+    Module.kwUtf8 = Module.kwUtf8 || new TextDecoder("utf-8", {fatal: true});
+    Module.kwUtf8.decode(HEAPU8.subarray(text, text + size));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
 });
 
 // Sets (value non-null) or removes one item; 0 when the storage refuses it (the reason is
@@ -59,16 +89,15 @@ std::string takeString(char* text) {
   return s;
 }
 
-// Reads "<n>:" then n bytes from `at`; false when the text is cut short.
-bool readField(std::string_view all, size_t& at, std::string_view& field) {
-  size_t colon = all.find(':', at);
-  size_t n = 0;
-  if (colon == std::string_view::npos) return false;
-  auto [end, ec] = std::from_chars(all.data() + at, all.data() + colon, n);
-  if (ec != std::errc() || end != all.data() + colon || colon + 1 + n > all.size()) return false;
-  field = all.substr(colon + 1, n);
-  at = colon + 1 + n;
-  return true;
+// Text local storage can hold as it is: well-formed UTF-8 without a NUL (a NUL would cut
+// it short on the way, and bytes that are not UTF-8 would come back as other text).
+bool storable(std::string_view text) {
+  bool ascii = true;
+  for (char c : text) {
+    if (c == '\0') return false;
+    ascii = ascii && static_cast<unsigned char>(c) < 0x80;
+  }
+  return ascii || kw_is_utf8(text.data(), double(text.size()));
 }
 
 }  // namespace
@@ -83,14 +112,15 @@ namespace detail {
 BrowserStore::BrowserStore(std::string path) : path_(std::move(path)) {
   if (path_ != playerStorePath || playerStorePrefix.empty()) return;
   prefix_ = playerStorePrefix;
-  std::string all = takeString(kw_storage_read_all(prefix_.c_str()));
-  std::string_view view(all);
-  size_t at = 0;
-  while (at < view.size()) {
-    std::string_view key, text;
-    if (!readField(view, at, key) || !readField(view, at, text)) {
-      STAGE_WARN("key-value store: local storage under \"%s\" is cut short; the rest is not read", prefix_.c_str());
-      break;
+  int count = kw_storage_items(prefix_.c_str());
+  for (int i = 0; i < count; ++i) {
+    char* fields[2] = {nullptr, nullptr};
+    bool plain = kw_storage_item(prefix_.c_str(), i, fields);
+    std::string key = takeString(fields[0]), text = takeString(fields[1]);
+    if (!plain) {
+      STAGE_WARN("key-value store: local storage item %s holds a NUL or a lone surrogate; it is left out and removed",
+                 key.c_str());
+      continue;
     }
     std::optional<StoredValue> value = fromStoredText(text);
     if (value && isOversized(*value)) {
@@ -100,8 +130,8 @@ BrowserStore::BrowserStore(std::string path) : path_(std::move(path)) {
     } else if (value) {
       values_.emplace(std::string(key), std::move(*value));
     } else {
-      STAGE_WARN("key-value store: \"%s%.*s\" holds no value this game wrote; it is left out", prefix_.c_str(),
-                 int(key.size()), key.data());
+      STAGE_WARN("key-value store: \"%s%s\" holds no value this game wrote; it is left out", prefix_.c_str(),
+                 key.c_str());
     }
   }
 }
@@ -120,6 +150,15 @@ StoredValue BrowserStore::get(std::string_view key) const {
 bool BrowserStore::contains(std::string_view key) const { return values_.find(key) != values_.end(); }
 
 void BrowserStore::set(std::string_view key, StoredValue value) {
+  if (!storable(key)) {
+    STAGE_WARN("key-value store %s: a key that is not UTF-8 or holds a NUL is not stored", path_.c_str());
+    return;
+  }
+  if (auto* text = std::get_if<std::string>(&value); text && !storable(*text)) {
+    STAGE_WARN("key-value store %s: \"%.*s\" not stored, its text is not UTF-8 or holds a NUL; it reads as absent",
+               path_.c_str(), int(key.size()), key.data());
+    return changed(key, std::nullopt);
+  }
   if (isOversized(value)) {
     STAGE_WARN("key-value store %s: \"%.*s\" not stored, %zu bytes are more than the %zu a value may have; it reads as absent",
                path_.c_str(), int(key.size()), key.data(), std::get<std::string>(value).size(), kMaxValueBytes);

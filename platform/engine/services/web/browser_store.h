@@ -8,9 +8,12 @@
 //        it when the page is hidden or left). Local storage that refuses a write (full,
 //        disabled) is logged once; the changes are kept and tried again with the next
 //        change (at most once per kRetryPause) or flush, and one line says when it takes
-//        them again. A value on file that cannot be read is skipped with one line; a text
-//        longer than kMaxValueBytes is never stored (setting one removes the key) and one
-//        found in local storage reads as absent and is removed.
+//        them again. The items are read one at a time: one whose key or value holds a NUL
+//        or a lone surrogate is left out and removed with one line, and hides no other; a
+//        value on file that cannot be read is skipped with one line. A text longer than
+//        kMaxValueBytes, or that is not UTF-8 or holds a NUL, is never stored (setting one
+//        removes the key, so it reads as absent); one too long found in local storage
+//        reads as absent and is removed.
 // Depends on: stored_value.h, the core log, emscripten (local storage, timers).
 #pragma once
 #include <chrono>

@@ -1,11 +1,12 @@
 // fetch_downloader.cpp: the web edition's downloader, on the browser's fetch.
 // Holds: FetchDownloader — each file is fetched into memory, written to
 //        "<destination>.part-<n>" and renamed onto the destination only when the answer has
-//        a 2xx status and fits the unit's byte limit (a longer body is cut off as soon as
-//        the browser reports it), so a failed download never touches an older copy.
+//        a 2xx status and fits the unit's byte limit (a longer body is aborted in the
+//        browser at the first piece past it), so a failed download never touches an older
+//        copy.
 //        Success, error and progress (at most every 0.1 s, and at the last byte of a known
 //        size) are queued for the main thread in the downloader's current group; cancelAll
-//        (and destruction) cancels the transfers and drops what is still queued.
+//        (and destruction) aborts the transfers and drops what is still queued.
 // Depends on: stage/downloader.h, fetch_transfer.h, web_address.h, the core director and
 //        scheduler, the log, emscripten (the page's clock).
 #include <emscripten.h>
@@ -83,12 +84,7 @@ class FetchDownloader final : public Downloader, public std::enable_shared_from_
     auto id = std::make_shared<unsigned>(0);
     auto lastReport = std::make_shared<double>(0);
     detail::FetchCalls calls;
-    calls.progress = [this, unit, batch, id, lastReport](double total, double now) {
-      if (unit.maxBytes && now > double(unit.maxBytes)) {
-        transfers_.erase(*id);
-        postError(unit, batch, "larger than " + std::to_string(unit.maxBytes) + " bytes", 0);
-        return false;
-      }
+    calls.progress = [this, unit, batch, lastReport](double total, double now) {
       double clock = emscripten_get_now();
       bool complete = total > 0 && now >= total;
       if (!complete && clock - *lastReport < kProgressIntervalMs) return true;
@@ -100,18 +96,16 @@ class FetchDownloader final : public Downloader, public std::enable_shared_from_
     };
     calls.done = [this, unit, batch, id, partPath](detail::FetchResult& result) {
       transfers_.erase(*id);
-      if (!result.completed) return postError(unit, batch, result.error, 0);
+      if (!result.completed) return postError(unit, batch, result.error, result.status);
       if (result.status < 200 || result.status > 299)
         return postError(unit, batch, "HTTP status " + std::to_string(result.status), result.status);
-      if (unit.maxBytes && result.body.size() > unit.maxBytes)
-        return postError(unit, batch, "larger than " + std::to_string(unit.maxBytes) + " bytes", result.status);
       if (std::string failure = keep(result.body, partPath, unit.storagePath); !failure.empty())
         return postError(unit, batch, failure, result.status);
       post([url = unit.srcUrl, path = unit.storagePath, batch](FetchDownloader& d) {
         if (d.onSuccess) d.onSuccess(url, path, batch);
       });
     };
-    *id = detail::startFetch(unit.srcUrl, 0, std::move(calls));
+    *id = detail::startFetch(unit.srcUrl, 0, unit.maxBytes, std::move(calls));
     transfers_.insert(*id);
   }
 

@@ -1,81 +1,124 @@
-// fetch_transfer.cpp: GETs through emscripten's fetch (see fetch_transfer.h).
-// Depends on: fetch_transfer.h, emscripten/fetch.h.
+// fetch_transfer.cpp: GETs through the browser's fetch with an AbortController and a
+//        counting reader of the body (see fetch_transfer.h).
+// Depends on: fetch_transfer.h, emscripten (EM_JS; the page's fetch, timers, memory).
 #include "fetch_transfer.h"
 
-#include <emscripten/fetch.h>
+#include <emscripten.h>
 
-#include <cstdint>
-#include <cstring>
+#include <cstdlib>
 #include <map>
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void kw_fetch_ended(unsigned id, int status, int completed, int tooLarge, char* body,
+                                         double size, char* error);
+EMSCRIPTEN_KEEPALIVE int kw_fetch_progressed(unsigned id, double total, double now);
+}
+
+// Starts the GET `id`. Every end goes to _kw_fetch_ended once (body and error malloc'd,
+// the game frees them); a cancel (kw_fetch_cancel) forgets the entry first, so nothing of
+// that request reaches the game again. Pieces past maxBytes are never kept.
+EM_JS(void, kw_fetch_start, (unsigned id, const char* address, double maxBytes, int timeoutMs), {
+  var all = Module.kwFetches || (Module.kwFetches = {});
+  var controller = new AbortController();
+  var entry = {controller: controller, timer: 0};
+  all[id] = entry;
+  function text(s) {
+    var size = lengthBytesUTF8(s) + 1, buffer = _malloc(size);
+    stringToUTF8(s, buffer, size);
+    return buffer;
+  }
+  function finish(status, completed, tooLarge, chunks, count, error) {
+    if (all[id] !== entry) return;
+    delete all[id];
+    clearTimeout(entry.timer);
+    controller.abort();
+    var body = 0;
+    if (completed && count > 0) {
+      body = _malloc(count);
+      for (var i = 0, at = body; i < chunks.length; at += chunks[i].length, ++i) HEAPU8.set(chunks[i], at);
+    }
+    _kw_fetch_ended(id, status, completed ? 1 : 0, tooLarge ? 1 : 0, body, count, error ? text(error) : 0);
+  }
+  if (timeoutMs > 0)
+    entry.timer = setTimeout(function () { finish(0, false, false, null, 0, "timed out after " + timeoutMs / 1000 + " s"); },
+                             timeoutMs);
+  fetch(UTF8ToString(address), {signal: controller.signal, credentials: "omit"}).then(function (response) {
+    if (all[id] !== entry) return;
+    var status = response.status, chunks = [], count = 0;
+    var stated = response.headers.get("content-encoding") ? 0 : Number(response.headers.get("content-length")) || 0;
+    if (!response.body) return finish(status, true, false, chunks, 0, null);
+    var reader = response.body.getReader();
+    function pump() {
+      return reader.read().then(function (piece) {
+        if (all[id] !== entry) return;
+        if (piece.done) return finish(status, true, false, chunks, count, null);
+        count += piece.value.length;
+        if (maxBytes > 0 && count > maxBytes) return finish(status, false, true, null, 0, "larger than " + maxBytes + " bytes");
+        chunks.push(piece.value);
+        if (!_kw_fetch_progressed(id, stated, count) || all[id] !== entry) return;
+        return pump();
+      });
+    }
+    return pump();
+  }).catch(function (e) {
+    finish(0, false, false, null, 0, String((e && e.message) || e || "the browser could not fetch it"));
+  });
+});
+
+EM_JS(void, kw_fetch_cancel, (unsigned id), {
+  var all = Module.kwFetches || {}, entry = all[id];
+  if (!entry) return;
+  delete all[id];
+  clearTimeout(entry.timer);
+  entry.controller.abort();
+});
 
 namespace stage::detail {
 namespace {
 
-struct Running {
-  FetchCalls calls;
-  emscripten_fetch_t* fetch = nullptr;
-};
-
-std::map<unsigned, Running>& running() {
-  static std::map<unsigned, Running> all;
+std::map<unsigned, FetchCalls>& running() {
+  static std::map<unsigned, FetchCalls> all;
   return all;
 }
 unsigned lastId = 0;
 
-unsigned idOf(emscripten_fetch_t* fetch) { return unsigned(reinterpret_cast<uintptr_t>(fetch->userData)); }
-
-void ended(emscripten_fetch_t* fetch, bool ok) {
-  // Not running: cancelled, and its close calls the error hook on the way; the close frees it.
-  auto found = running().find(idOf(fetch));
-  if (found == running().end()) return;
-  FetchCalls calls = std::move(found->second.calls);
-  running().erase(found);
-  FetchResult result;
-  result.status = fetch->status;
-  result.completed = ok || fetch->status > 0;
-  if (fetch->data && fetch->numBytes > 0) result.body.assign(fetch->data, fetch->data + fetch->numBytes);
-  if (!result.completed) result.error = fetch->statusText[0] ? fetch->statusText : "the browser could not fetch it";
-  emscripten_fetch_close(fetch);
-  if (calls.done) calls.done(result);
-}
-
-void succeeded(emscripten_fetch_t* fetch) { ended(fetch, true); }
-void failed(emscripten_fetch_t* fetch) { ended(fetch, false); }
-
-void progressed(emscripten_fetch_t* fetch) {
-  unsigned id = idOf(fetch);
-  auto found = running().find(id);
-  if (found == running().end() || !found->second.calls.progress) return;
-  double now = double(fetch->dataOffset + fetch->numBytes);
-  if (!found->second.calls.progress(double(fetch->totalBytes), now)) cancelFetch(id);
-}
-
 }  // namespace
 
-unsigned startFetch(const std::string& url, int timeoutSeconds, FetchCalls calls) {
+unsigned startFetch(const std::string& url, int timeoutSeconds, size_t maxBytes, FetchCalls calls) {
   unsigned id = ++lastId;
-  emscripten_fetch_attr_t attr;
-  emscripten_fetch_attr_init(&attr);
-  std::strcpy(attr.requestMethod, "GET");
-  attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
-  attr.timeoutMSecs = timeoutSeconds > 0 ? unsigned(timeoutSeconds) * 1000u : 0;
-  attr.userData = reinterpret_cast<void*>(uintptr_t(id));
-  attr.onsuccess = succeeded;
-  attr.onerror = failed;
-  attr.onprogress = progressed;
-  running()[id].calls = std::move(calls);
-  emscripten_fetch_t* fetch = emscripten_fetch(&attr, url.c_str());
-  auto found = running().find(id);
-  if (found != running().end()) found->second.fetch = fetch;
+  running()[id] = std::move(calls);
+  kw_fetch_start(id, url.c_str(), double(maxBytes), timeoutSeconds > 0 ? timeoutSeconds * 1000 : 0);
   return id;
 }
 
 void cancelFetch(unsigned id) {
-  auto found = running().find(id);
-  if (found == running().end()) return;
-  emscripten_fetch_t* fetch = found->second.fetch;
-  running().erase(found);
-  if (fetch) emscripten_fetch_close(fetch);
+  if (running().erase(id)) kw_fetch_cancel(id);
 }
 
 }  // namespace stage::detail
+
+using stage::detail::running;
+
+void kw_fetch_ended(unsigned id, int status, int completed, int tooLarge, char* body, double size, char* error) {
+  stage::detail::FetchResult result;
+  result.status = status;
+  result.completed = completed != 0;
+  result.tooLarge = tooLarge != 0;
+  if (body) result.body.assign(body, body + size_t(size));
+  if (error) result.error = error;
+  std::free(body);
+  std::free(error);
+  auto found = running().find(id);
+  if (found == running().end()) return;
+  stage::detail::FetchCalls calls = std::move(found->second);
+  running().erase(found);
+  if (calls.done) calls.done(result);
+}
+
+int kw_fetch_progressed(unsigned id, double total, double now) {
+  auto found = running().find(id);
+  if (found == running().end()) return 0;
+  if (!found->second.progress || found->second.progress(total, now)) return 1;
+  stage::detail::cancelFetch(id);
+  return 0;
+}
