@@ -36,7 +36,7 @@ function report(what, value, unit, target, atLeast) {
 // The cores the GPU process's threads were last seen running on, sampled while `run` runs
 // (the browser starts its GPU process with the first page that draws).
 async function watchGpuCores(browser, run) {
-  const gpu = { id: null, allowed: '?', seen: new Map() };
+  const gpu = { id: null, allowed: new Set(), seen: new Map() };
   const sample = () => {
     let tasks = [];
     try { tasks = fs.readdirSync(`/proc/${gpu.id}/task`); } catch { return; }
@@ -46,9 +46,11 @@ async function watchGpuCores(browser, run) {
         const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
         const core = Number(fields[36]);  // field 39, "processor", counted from the state (field 3)
         if (fields[0] === 'R') gpu.seen.set(core, (gpu.seen.get(core) ?? 0) + 1);
+        // Each thread's own affinity: a thread may be pinned where its process is not.
+        const allowed = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync(`/proc/${gpu.id}/task/${task}/status`, 'utf8'));
+        if (allowed) gpu.allowed.add(allowed[1]);
       } catch { /* the thread ended */ }
     }
-    try { gpu.allowed = /Cpus_allowed_list:\s*(\S+)/.exec(fs.readFileSync(`/proc/${gpu.id}/status`, 'utf8'))[1]; } catch { /* gone */ }
   };
   let asking = false;
   const timer = setInterval(async () => {
@@ -60,7 +62,7 @@ async function watchGpuCores(browser, run) {
   }, 50);
   try {
     await run();
-    return gpu.id === null ? null : { pid: gpu.id, allowed: gpu.allowed, seen: gpu.seen };
+    return gpu.id === null ? null : { pid: gpu.id, allowed: [...gpu.allowed].join(' / '), seen: gpu.seen };
   } finally {
     clearInterval(timer);
   }
@@ -131,7 +133,7 @@ async function main() {
               `CSS px at pixel ratio ${phone.deviceScaleFactor}, DevTools CPU throttling x${rates.join(', x')}`);
   if (cores) {
     const used = [...cores.seen.entries()].sort((a, b) => a[0] - b[0]).map(([core, n]) => `${core} (${n})`);
-    console.log(`GPU process ${cores.pid} (SwiftShader): allowed cores ${cores.allowed}; its threads ran on cores ` +
+    console.log(`GPU process ${cores.pid} (SwiftShader): its threads' allowed cores ${cores.allowed || '?'}; its threads ran on cores ` +
                 `${used.join(', ') || 'none seen'} (samples running there)`);
   } else {
     console.log('GPU process: not found');
