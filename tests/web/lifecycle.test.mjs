@@ -87,16 +87,14 @@ test('upright, the game draws nothing and is silent; turned back, it goes on', {
     assert.equal(await frames(page), upright, 'no frame is drawn upright');
     assert.equal(await page.locator('#turn').isVisible(), true, 'the turn-your-phone picture shows');
     assert.equal(await wakeLock(page), 0, 'the wake lock is let go upright');
-    const time = await page.evaluate(() => window.kestrawinState().time);
 
     await page.setViewportSize(phone.viewport);
     await waitFor(page, 'frames again', (n) => window.kestrawinState().frames > n + 10, upright, 10_000);
     assert.equal(await sound(page), 'running', 'the sound goes on');
     assert.equal(await wakeLock(page), 1, 'the wake lock is taken again');
-    const after = await page.evaluate(() => window.kestrawinState());
-    assert.ok(after.time - time < (after.frames - upright + 1) / 30 + 0.01,
-              `the upright time is not played through: ${(after.time - time).toFixed(2)} s ` +
-              `over ${after.frames - upright} frames`);
+    const first = await page.evaluate((n) => window.kestrawinClock.steps[n], upright);
+    assert.ok(Math.abs(first - 1 / 30) < 1e-4,
+              `the first frame turned back plays one frame, not the upright time: ${first.toFixed(3)} s`);
   });
 });
 

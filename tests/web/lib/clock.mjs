@@ -10,7 +10,7 @@ import { waitFor } from './browser.mjs';
 export async function installClock(page) {
   await page.addInitScript(() => {
     const request = window.requestAnimationFrame.bind(window);
-    const clock = (window.kestrawinClock = { time: 0, frames: 0, pending: null });
+    const clock = (window.kestrawinClock = { time: 0, frames: 0, steps: [], pending: null });
     const state = () => (typeof window.kestrawinState === 'function' ? window.kestrawinState() : { frames: 0 });
     window.kestrawinCaptureAt = (time) => new Promise((resolve) => { clock.pending = { time, resolve }; });
     window.requestAnimationFrame = (callback) => request((stamp) => {
@@ -18,6 +18,7 @@ export async function installClock(page) {
       callback(stamp);
       const after = state();
       if (after.frames === before) return;
+      clock.steps.push(after.time - clock.time);  // steps[n - 1]: what frame n played
       clock.time = after.time;
       clock.frames = after.frames;
       const pending = clock.pending;
