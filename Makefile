@@ -106,12 +106,16 @@ test-web: build web web-test-deps
 	cd tests/web && node --test $(call WEB_TEST_REPORT,web-touch-results) touch.test.mjs
 	cd tests/web && node --test $(call WEB_TEST_REPORT,web-photos-results) photos.test.mjs
 	cd tests/web && node --test $(call WEB_TEST_REPORT,web-links-results) links.test.mjs
+	cd tests/web && node --test $(call WEB_TEST_REPORT,web-gl-results) gl.test.mjs
+	cd tests/web && node --test $(call WEB_TEST_REPORT,web-lifecycle-results) lifecycle.test.mjs
 	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test $(call WEB_TEST_REPORT,web-scenarios-results) scenarios.test.mjs
 	cd tests/web && node --test $(call WEB_TEST_REPORT,web-hostile-results) hostile.test.mjs
 	cd tests/web && node --test $(call WEB_TEST_REPORT,web-store-results) store.test.mjs
 
+# The page's figures, then the same page at a phone's speed (CPU throttled), each printing
+# its targets; the second runs whatever the first found, and either's miss fails the target.
 bench-web: build web web-test-deps
-	cd tests/web && node bench.mjs
+	cd tests/web && { node bench.mjs; first=$$?; node bench_cpu.mjs && exit $$first; }
 
 # Debian's python (where python3-cairo and python3-mido live), whatever python3 is first on PATH.
 assets: asset-deps
@@ -129,6 +133,7 @@ build: configure
 # skipped, and why; with CI set a skip fails it (tests/skipped.py).
 TEST_RESULTS := $(ASAN_BUILD)/ctest-results.xml $(WEB_BUILD)/web-touch-results.tap \
                 $(WEB_BUILD)/web-photos-results.tap $(WEB_BUILD)/web-links-results.tap \
+                $(WEB_BUILD)/web-gl-results.tap $(WEB_BUILD)/web-lifecycle-results.tap \
                 $(WEB_BUILD)/web-scenarios-results.tap $(WEB_BUILD)/web-hostile-results.tap \
                 $(WEB_BUILD)/web-store-results.tap $(BUILD)/ctest-results.xml
 test: asset-deps build test-asan test-web

@@ -1,18 +1,22 @@
 // web_loop.cpp: playing in the page — the game on the canvas, driven by the browser's
-//        animation frames at the game's own rate (30 a second: a frame is drawn once its
-//        interval has passed, within a small allowance for the display's timing).
-//        The page hidden: the game goes to the background (stored settings written, the
-//        sound suspended) and no frame runs; shown again, the hidden time is not played
-//        through. Settings live in local storage under "kestrawin."; the writable folder
-//        (/data/, the photo) is the page's memory file system. Each photo the game writes
-//        is kept in the browser (kestrawin-photos.js: IndexedDB, the newest 50) and the
-//        parents' album shows those, with save, delete and, where the browser shares
-//        files, share. The parents' gate is on, as playing on the desktop. Web addresses
-//        the game opens go to a new tab, store addresses to the maker's page (GameHost).
-//        The exit dialog's yes leaves for goodbye.html.
-// Depends on: web_host.h, game_host.h, runner/node_lookup.h (screen names), stage core,
-//        stage services (store, host hooks, browser_storage.h), emscripten.
+//        animation frames at the game's own rate (30 a second, on a grid of the animation
+//        frames' own timestamps: frame_gate.h). The game is held â no frames, the sound
+//        suspended, the clock stopped, the game in the background (stored settings
+//        written) â while the page is hidden, while the phone is upright and while the
+//        GL context is lost (the page's lifecycle script says the last two); when nothing
+//        holds it any more the held time is not played through. A context given back is
+//        renewed: every GL object and texture is made again as it is next drawn. Settings
+//        live in local storage under "kestrawin."; the writable folder (/data/, the photo)
+//        is the page's memory file system. Each photo the game writes is kept in the
+//        browser (kestrawin-photos.js: IndexedDB, the newest 50) and the parents' album
+//        shows those, with save, delete and, where the browser shares files, share. The
+//        parents' gate is on, as playing on the desktop. Web addresses the game opens go
+//        to a new tab, store addresses to the maker's page (GameHost). The exit dialog's
+//        yes leaves for goodbye.html.
+// Depends on: web_host.h, frame_gate.h, game_host.h, runner/node_lookup.h (screen names),
+//        stage core, stage services (store, host hooks, browser_storage.h), emscripten.
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -25,10 +29,11 @@
 #include "stage/host.h"
 #include "stage/log.h"
 #include "stage/user_default.h"
+#include "frame_gate.h"
 #include "web_host.h"
 
-EM_JS(void, kw_audio_suspend, (int hidden), {
-  if (Module.kwAudio) Module.kwAudio.suspend(!!hidden);
+EM_JS(void, kw_audio_suspend, (int held), {
+  if (Module.kwAudio) Module.kwAudio.suspend(!!held);
 });
 
 namespace kestrawin::web {
@@ -36,15 +41,19 @@ namespace kestrawin::web {
 namespace {
 
 constexpr const char* kDataDir = "/data/";
-constexpr double kFrameAllowanceMs = 4;  // a 60 Hz display's frames come about 16.7 ms apart
+
+// What holds the game (any of them): the page's own visibility, and what the page's
+// lifecycle script reports (kestrawin_hold).
+enum Hold : unsigned { kHidden = 1, kUpright = 2, kContextLost = 4 };
 
 struct Play {
   std::unique_ptr<GameHost> host;
-  double last = 0;
-  bool hidden = false;
-  bool resetClock = true;
+  FrameGate gate;
+  unsigned holds = 0;
+  bool stopped = false;  // the exit dialog's yes: no more frames
   bool mainMenuSeen = false;
   int frames = 0;
+  double gameTime = 0;  // seconds, the sum of the steps played
   std::string screen;
 };
 Play* play = nullptr;
@@ -61,37 +70,42 @@ void followCanvas() {
   if (w != int(view->getFrameSize().width) || h != int(view->getFrameSize().height)) play->host->resize(w, h);
 }
 
-void tick() {
-  if (play->hidden || !play->host) return;
-  double now = emscripten_get_now();
-  if (play->resetClock) {
-    play->last = now - stage::Director::getInstance()->getAnimationInterval() * 1000.0;
-    play->resetClock = false;
-  }
+EM_BOOL tick(double stampMs, void*) {
+  if (play->stopped) return EM_FALSE;
+  if (play->holds || !play->host) return EM_TRUE;
   double interval = stage::Director::getInstance()->getAnimationInterval() * 1000.0;
-  double elapsed = now - play->last;
-  if (elapsed < interval - kFrameAllowanceMs) return;
-  play->last = now;
+  GateDecision due = decideFrame(play->gate, stampMs, interval);
+  if (!due.draw) return EM_TRUE;
   followCanvas();
-  play->host->frame(float(std::min(elapsed / 1000.0, 0.25)));  // a stall is not played through at once
+  play->host->frame(float(due.dt));
+  play->gameTime += float(due.dt);
   if (++play->frames == 1) logPageTime("first frame");
   play->screen = shortName(scenario::screenClassName(stage::Director::getInstance()->getRunningScene()));
   if (!play->mainMenuSeen && play->screen == "MainMenu") {
     play->mainMenuSeen = true;
     logPageTime("main menu");
   }
+  return EM_TRUE;
 }
 
-void visibility(bool hidden) {
-  if (!play->host || hidden == play->hidden) return;
-  play->hidden = hidden;
-  kw_audio_suspend(hidden);
-  if (hidden) {
-    STAGE_LOG("page hidden: the game goes to the background");
+const char* holdName(unsigned reason) {
+  return reason == kHidden ? "the page hidden" : reason == kUpright ? "the phone upright" : "the GL context lost";
+}
+
+// The game is held while any reason stands, and goes on once none does.
+void setHold(unsigned reason, bool on) {
+  if (!play || !play->host) return;
+  unsigned before = play->holds;
+  play->holds = on ? before | reason : before & ~reason;
+  if (play->holds == before) return;
+  if (on) STAGE_LOG("the game is held: %s", holdName(reason));
+  else STAGE_LOG("no longer %s: %s", holdName(reason), play->holds ? "the game is still held" : "the game goes on");
+  if (bool(before) == bool(play->holds)) return;
+  kw_audio_suspend(play->holds != 0);
+  if (play->holds) {
     play->host->enterBackground();
   } else {
-    STAGE_LOG("page shown: the game comes back to the foreground");
-    play->resetClock = true;
+    play->gate.fresh = true;  // the held time is not played through
     play->host->enterForeground();
   }
 }
@@ -112,6 +126,8 @@ void keepPhotosInTheBrowser() {
   stage::host::setPhotoAlbum(std::move(album));
 }
 
+void visibility(bool hidden) { setHold(kHidden, hidden); }
+
 }  // namespace
 
 int startWebGame(std::function<stage::Application*()> makeApplication, const std::string& makerPage) {
@@ -126,7 +142,7 @@ int startWebGame(std::function<stage::Application*()> makeApplication, const std
   else store->setStringForKey("promotionServerAddress", promotion);
   stage::host::setInBrowser(true);
   stage::host::setExitHandler([] {
-    emscripten_cancel_main_loop();
+    if (play) play->stopped = true;
     leaveForGoodbye();
   });
 
@@ -151,7 +167,7 @@ int startWebGame(std::function<stage::Application*()> makeApplication, const std
   }
   keepPhotosInTheBrowser();
   listenForInput(*play->host, visibility);
-  emscripten_set_main_loop(tick, 0, EM_FALSE);
+  emscripten_request_animation_frame_loop(tick, nullptr);
   return 0;
 }
 
@@ -166,6 +182,24 @@ EMSCRIPTEN_KEEPALIVE const char* kestrawin_screen() {
 }
 
 EMSCRIPTEN_KEEPALIVE int kestrawin_frames() { return kestrawin::web::play ? kestrawin::web::play->frames : 0; }
+
+// The game time played so far, in seconds (what the tests' clock reads).
+EMSCRIPTEN_KEEPALIVE double kestrawin_game_time() { return kestrawin::web::play ? kestrawin::web::play->gameTime : 0; }
+
+// The page's lifecycle script: 1 the phone upright, 2 the GL context lost; `on` 1 or 0.
+EMSCRIPTEN_KEEPALIVE void kestrawin_hold(int what, int on) {
+  using namespace kestrawin::web;
+  if (what == 1) setHold(kUpright, on != 0);
+  else if (what == 2) setHold(kContextLost, on != 0);
+}
+
+// The browser gave the GL context back: its objects are made again as they are next drawn.
+EMSCRIPTEN_KEEPALIVE void kestrawin_context_restored() {
+  using namespace kestrawin::web;
+  if (!play || !play->host) return;
+  STAGE_LOG("the GL context is back: its objects are made again");
+  play->host->context().renew();
+}
 
 EMSCRIPTEN_KEEPALIVE void kestrawin_back() {
   if (kestrawin::web::play && kestrawin::web::play->host) kestrawin::web::pressBack();

@@ -244,3 +244,28 @@ TEST_F(TextureMemory, PixelsLetGoAreReadAgainWhenAskedForOrWhenANewContextUpload
   EXPECT_EQ(texture->getPixels(), std::vector<uint8_t>(decoded.size(), 0)) << "transparent";
   texture->release();
 }
+
+// A browser's context lost and given back: the same frame again, the renderer's own buffers
+// made anew and every texture uploaded again, a file's from the file.
+TEST_F(TextureMemory, ARenewedContextDrawsTheSameFrameFromTexturesUploadedAgain) {
+  stage::Texture2D* file = fromFile();
+  ASSERT_NE(file, nullptr);
+  stage::Node* root = stage::Node::create();
+  root->retain();
+  stage::Sprite* fromFileSprite = stage::Sprite::createWithTexture(file);
+  fromFileSprite->setPosition(100, 100);
+  root->addChild(fromFileSprite);
+  stage::Sprite* inMemory = solid(40, 30, {20, 200, 90, 255});
+  inMemory->setPosition(300, 200);
+  root->addChild(inMemory);
+  const Pixels before = frame(root);
+  ASSERT_FALSE(file->hasPixelsInMemory());
+
+  context_->renew();
+  const Pixels after = frame(root);
+  EXPECT_EQ(difference(before, after), std::make_pair(0, size_t(0)));
+  EXPECT_TRUE(near(after.at(100, 100), kOrange));
+  EXPECT_TRUE(near(after.at(300, 200), {20, 200, 90, 255}));
+  EXPECT_FALSE(file->hasPixelsInMemory()) << "read from its file again, and let go once uploaded";
+  root->release();
+}

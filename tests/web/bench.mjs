@@ -11,7 +11,7 @@ import path from 'node:path';
 import zlib from 'node:zlib';
 import { nativeHost, repoRoot, requireSite, serveSite } from './lib/site.mjs';
 import { launch, phone, waitFor } from './lib/browser.mjs';
-import { finger as fingerOn } from './lib/touch.mjs';
+import { finger as fingerOn, intoMiniGame } from './lib/touch.mjs';
 import { recordFrames, framesOn, mean, percentile, worst } from './lib/frames.mjs';
 import { runNative } from './lib/native.mjs';
 
@@ -63,14 +63,7 @@ async function playPage(browser, site, busiest, seconds) {
   times.play = await page.evaluate(() => performance.now());
   await waitFor(page, 'the main menu', () => window.kestrawinState().screen === 'MainMenu', null, 60_000);
   const menuFrame = await page.evaluate(() => window.kestrawinState().frames);
-  const finger = await fingerOn(page);
-  await page.waitForTimeout(2500);             // the menu's play button is live 1.5 s in
-  await finger.tap([480, 252]);
-  await waitFor(page, 'the level map', () => window.kestrawinState().screen === 'GamePlaySceneSelection',
-                null, 30_000);
-  await page.waitForTimeout(4000);             // the map's buttons are in
-  await finger.tap(mapButtons[busiest]);
-  await waitFor(page, busiest, (s) => window.kestrawinState().screen === s, busiest, 30_000);
+  await intoMiniGame(page, await fingerOn(page), mapButtons[busiest], busiest);
   await page.waitForTimeout(seconds * 1000);
   const frames = await framesOn(page, busiest, 1000);  // past the hand-over's first second
   await context.close();

@@ -4,13 +4,13 @@
 // held it for 3 s, opens that page in a new tab (the store address it stands for has nowhere
 // to go in a browser). Without a page, "more games" is not there: a finger on its place
 // brings up no gate.
-// Depends on: lib/world.mjs, lib/browser.mjs, lib/touch.mjs, lib/clock.mjs, lib/pictures.mjs,
+// Depends on: lib/session.mjs, lib/browser.mjs, lib/touch.mjs, lib/clock.mjs, lib/pictures.mjs,
 //        node:test.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { phone, recordConsole, waitFor } from './lib/browser.mjs';
-import { siteAndBrowser } from './lib/world.mjs';
-import { finger as fingerOn, pressPlay } from './lib/touch.mjs';
+import { pressPlay, siteAndBrowser } from './lib/session.mjs';
+import { finger as fingerOn } from './lib/touch.mjs';
 import { installClock, captureAt, untilTime } from './lib/clock.mjs';
 import { decodePng } from './lib/pictures.mjs';
 

@@ -3,13 +3,13 @@
 // over the canvas (the home button above all, also in a 640 x 360 window), is kept in IndexedDB across a reload and is
 // in the parents' album behind the gate, where a parent saves it (a download), shares it
 // (the browser's share sheet, stubbed: headless chromium offers none) and deletes it.
-// Depends on: lib/world.mjs, lib/browser.mjs, lib/touch.mjs, lib/clock.mjs, lib/pictures.mjs,
+// Depends on: lib/session.mjs, lib/browser.mjs, lib/touch.mjs, lib/clock.mjs, lib/pictures.mjs,
 //        node:test.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { phone, recordConsole, waitFor } from './lib/browser.mjs';
-import { siteAndBrowser } from './lib/world.mjs';
-import { finger as fingerOn, pressPlay } from './lib/touch.mjs';
+import { pressPlay, siteAndBrowser } from './lib/session.mjs';
+import { finger as fingerOn } from './lib/touch.mjs';
 import { installClock, captureAt, untilTime } from './lib/clock.mjs';
 import { decodePng } from './lib/pictures.mjs';
 

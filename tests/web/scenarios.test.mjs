@@ -1,16 +1,17 @@
 // scenarios.test.mjs: the project's scenarios run by the scenario runner compiled for the
 // web, in headless chromium, each as it runs natively (virtual clock, the runner's log on
 // the console, its result in window.kestrawinResult): every file of tests/scenarios/, the
-// whole day first as the longest.
+// whole day first as the longest; over the whole day the GPU process's peak resident
+// memory is printed with its target.
 // Depends on: lib/site.mjs (where the scenarios are), lib/session.mjs (the site served and
-//        the browser), lib/browser.mjs, node:test.
+//        the browser), lib/browser.mjs (the GPU process), node:test.
 import { describe, test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { repoRoot } from './lib/site.mjs';
-import { recordConsole, waitFor } from './lib/browser.mjs';
+import { gpuProcessOf, recordConsole, waitFor, watchMemory } from './lib/browser.mjs';
 import { siteAndBrowser } from './lib/session.mjs';
 
 const scenarioDir = path.join(repoRoot, 'tests', 'scenarios');
@@ -33,6 +34,9 @@ function pngSize(bytes) {
 
 // Chromium's software WebGL draws on several threads: a page for every two cores.
 const jobs = Number(process.env.KESTRAWIN_WEB_JOBS) || Math.max(1, Math.floor(os.availableParallelism() / 2));
+// The GPU process (one for every page of the browser, the scenarios beside the whole day
+// included) stays within what a small CI machine has to spare.
+const gpuTargetMB = 400;
 // The whole day plays 18,600 frames; a walkthrough at most 5,000.
 const limitFor = (name) => (name === 'whole_day' ? 40 : 15) * 60_000;
 
@@ -46,8 +50,14 @@ describe('scenarios in chromium', { concurrency: jobs }, () => {
       const log = recordConsole(page);
       try {
         await page.goto(`${held.site.url}index.html?script=scenarios/${name}.scn`, { timeout: 60_000 });
+        const gpu = name === 'whole_day' ? watchMemory(await gpuProcessOf(held.browser)) : null;
         await waitFor(page, `the end of ${name}.scn`, () => window.kestrawinResult !== undefined,
                       null, limitFor(name));
+        if (gpu) {
+          const { peak } = gpu.stop();
+          console.log(`GPU process resident memory over the whole day, peak ${peak.toFixed(0)} MB ` +
+                      `(target <= ${gpuTargetMB} MB): ${peak <= gpuTargetMB ? 'met' : 'MISSED'}`);
+        }
         const result = await page.evaluate(() => window.kestrawinResult);
         const tail = log.slice(-12).join('\n');
         assert.equal(result.exitCode, 0, `${name}.scn failed in chromium:\n${tail}`);

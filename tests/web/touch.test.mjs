@@ -5,16 +5,17 @@
 // pause included); the page's layout; the sound button's
 // setting kept across a reload. Browser and native screenshots, and where they differ, are
 // written to build-web/browser-shots/.
-// Depends on: lib/site.mjs, lib/browser.mjs, lib/touch.mjs, lib/morning.mjs,
+// Depends on: lib/site.mjs, lib/browser.mjs, lib/session.mjs, lib/touch.mjs, lib/morning.mjs,
 //        lib/native.mjs, lib/pictures.mjs, node:test.
-import { test, before, after } from 'node:test';
+import { test, after } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
 import path from 'node:path';
-import { repoRoot, requireSite, serveSite } from './lib/site.mjs';
-import { launch, phone, recordConsole, waitFor } from './lib/browser.mjs';
-import { finger as fingerOn, canvasBox, pressPlay } from './lib/touch.mjs';
-import { installClock, captureAt, untilTime } from './lib/clock.mjs';
+import { repoRoot } from './lib/site.mjs';
+import { waitFor } from './lib/browser.mjs';
+import { pressPlay, siteAndBrowser, startOnPhone } from './lib/session.mjs';
+import { finger as fingerOn, canvasBox } from './lib/touch.mjs';
+import { captureAt, untilTime } from './lib/clock.mjs';
 import { morning, nativeScenario, playMorning } from './lib/morning.mjs';
 import { runNative } from './lib/native.mjs';
 import { PNG } from 'pngjs';
@@ -30,22 +31,11 @@ const canvasPixels = [canvasCss.width * 3, canvasCss.height * 3];
 const bound = { grid: [240, 160], threshold: 32, share: 0.05 };
 const shotsDir = path.join(repoRoot, 'build-web', 'browser-shots');
 
-let site;
-let browser;
-let native;
-before(async () => {
-  requireSite();
+const session = siteAndBrowser(() => {
   fs.mkdirSync(shotsDir, { recursive: true });
-  const reference = runNative(nativeScenario(morning), { size: canvasPixels });
-  site = await serveSite();
-  browser = await launch();
-  native = await reference;
+  return runNative(nativeScenario(morning), { size: canvasPixels });
 });
-after(async () => {
-  await browser?.close();
-  await site?.close();
-  if (native) fs.rmSync(native.dir, { recursive: true, force: true });
-});
+after(() => { if (session.extra) fs.rmSync(session.extra.dir, { recursive: true, force: true }); });
 
 // The two pictures cut to the 240 x 160 design points round the blanket, and compared.
 function nearBlanket(shot, reference) {
@@ -59,20 +49,9 @@ function nearBlanket(shot, reference) {
   return compare(cut(shot), cut(reference), { grid: [60, 40], threshold: bound.threshold });
 }
 
-// A phone page with the game started by a finger on the play button.
-async function startOnPhone() {
-  const context = await browser.newContext(phone);
-  const page = await context.newPage();
-  const log = recordConsole(page);
-  await installClock(page);
-  await page.goto(`${site.url}index.html`, { timeout: 60_000 });
-  await pressPlay(page);
-  return { context, page, log };
-}
-
 test('a finger plays the menu, the map and mini-game 1 as the native host draws them', { timeout: 600_000 },
   async () => {
-    const { context, page, log } = await startOnPhone();
+    const { context, page, log } = await startOnPhone(session);
     try {
       const box = await canvasBox(page);
       assert.deepEqual({ width: Math.round(box.width), height: Math.round(box.height) }, canvasCss,
@@ -86,12 +65,12 @@ test('a finger plays the menu, the map and mini-game 1 as the native host draws 
         const { bytes, time } = await captureAt(page, seconds);
         const shot = decodePng(bytes);
         const late = Math.round((time - seconds) * 1000);
-        const reference = readPng(path.join(native.dir, `${name}.png`));
+        const reference = readPng(path.join(session.extra.dir, `${name}.png`));
         assert.deepEqual([shot.width, shot.height], [reference.width, reference.height],
                          `${name}: the canvas is drawn at the device's pixel ratio`);
         const { differing, mean, diff } = compare(shot, reference, bound);
         fs.writeFileSync(path.join(shotsDir, `${name}.browser.png`), bytes);
-        fs.copyFileSync(path.join(native.dir, `${name}.png`), path.join(shotsDir, `${name}.native.png`));
+        fs.copyFileSync(path.join(session.extra.dir, `${name}.png`), path.join(shotsDir, `${name}.native.png`));
         fs.writeFileSync(path.join(shotsDir, `${name}.diff.png`), encodePng(diff));
         results.push({ name, differing, mean });
         console.log(`${name}: ${(differing * 100).toFixed(2)} % of cells differ (bound ${bound.share * 100} %), ` +
@@ -99,7 +78,7 @@ test('a finger plays the menu, the map and mini-game 1 as the native host draws 
       });
       // The guide's hint at the blanket: the canvas near it is the native picture's.
       const near = nearBlanket(readPng(path.join(shotsDir, 'getup_hint.browser.png')),
-                               readPng(path.join(native.dir, 'getup_hint.png')));
+                               readPng(path.join(session.extra.dir, 'getup_hint.png')));
       results.push({ name: 'getup_hint near the blanket', differing: near.differing });
       console.log(`getup_hint near the blanket: ${(near.differing * 100).toFixed(2)} % of cells differ`);
       for (const { name, differing } of results) {
@@ -119,7 +98,7 @@ test('a finger plays the menu, the map and mini-game 1 as the native host draws 
 // (written behind, flushed when the page is hidden) and is there after a reload. The game's
 // start then writes its per-start defaults, sound on, as the native game does at every start.
 test('the sound button\'s setting survives a reload', { timeout: 300_000 }, async () => {
-  const { context, page, log } = await startOnPhone();
+  const { context, page, log } = await startOnPhone(session);
   const stored = () => page.evaluate(() => localStorage.getItem('kestrawin.soundState'));
   try {
     await untilTime(page, 8.5);

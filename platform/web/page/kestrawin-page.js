@@ -2,10 +2,10 @@
 // game starts only once the play button is pressed, or at once for ?script=...), keeps the
 // canvas on the largest 3:2 box of the window at the device's pixel ratio, shows the
 // turn-your-phone picture in portrait, turns the browser's back into the game's back key,
-// writes the settings through when the page is left (or its GL context is lost, after which
-// it starts afresh). The photos are kestrawin-photos.js's; nothing of the page lies over
-// the canvas while the game plays.
-// For tests: window.kestrawinState(), window.kestrawinReadFile(path), and
+// writes the settings through when the page is left. The photos are kestrawin-photos.js's,
+// the phone's life-cycle kestrawin-lifecycle.js's; nothing of the page lies over the canvas
+// while the game plays.
+// For tests: window.kestrawinState() (screen, frames, game time), window.kestrawinReadFile(path), and
 // window.kestrawinResult once a scenario has ended.
 (function () {
   "use strict";
@@ -71,6 +71,7 @@
       });
     }
     Module.callMain([]);
+    if (page.lifecycle) page.lifecycle.started();
     unlockAudio();
   }
 
@@ -84,17 +85,7 @@
     document.addEventListener(type, unlockAudio, { capture: true, passive: true });
   });
   document.addEventListener("gesturestart", function (e) { e.preventDefault(); });
-  // A phone may take the GL context back (memory pressure, a long time hidden): the settings
-  // are written at once, and when the browser gives a context again the page starts afresh
-  // rather than showing a dead canvas.
-  canvas.addEventListener("webglcontextlost", function (e) {
-    e.preventDefault();
-    line("kestrawin: the GL context was lost");
-    if (page.started && Module._kestrawin_flush) Module._kestrawin_flush();
-  });
-  canvas.addEventListener("webglcontextrestored", function () {
-    if (!script) window.location.reload();
-  });
+  // A lost GL context, the phone upright and the wake lock: kestrawin-lifecycle.js.
 
   document.getElementById("play").addEventListener("click", function () {
     enterFullScreen();
@@ -102,8 +93,9 @@
   });
 
   window.kestrawinState = function () {
-    if (!page.started || !Module._kestrawin_screen) return { screen: "", frames: 0 };
-    return { screen: Module.UTF8ToString(Module._kestrawin_screen()), frames: Module._kestrawin_frames() };
+    if (!page.started || !Module._kestrawin_screen) return { screen: "", frames: 0, time: 0 };
+    return { screen: Module.UTF8ToString(Module._kestrawin_screen()), frames: Module._kestrawin_frames(),
+             time: Module._kestrawin_game_time() };
   };
   window.kestrawinReadFile = function (path) {
     try {

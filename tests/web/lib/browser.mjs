@@ -1,7 +1,9 @@
 // browser.mjs: Debian's chromium, headless with its software WebGL (SwiftShader behind
-// ANGLE), started by playwright-core; the phone's context; waits that always time out.
-// Depends on: playwright-core, node's child_process (to find chromium on PATH).
+// ANGLE), started by playwright-core; the phone's context; waits that always time out; the
+// GPU process and its resident memory.
+// Depends on: playwright-core, node's child_process (to find chromium on PATH), fs (/proc).
 import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
 import { chromium } from 'playwright-core';
 
 // The chromium on PATH (or KESTRAWIN_CHROMIUM), never a browser downloaded by a test tool.
@@ -59,4 +61,31 @@ export async function waitFor(page, what, fn, arg, timeout, polling = 50) {
   } finally {
     clearTimeout(timer);
   }
+}
+
+// The pid of the browser's GPU process (where SwiftShader draws every page's WebGL), or null.
+export async function gpuProcessOf(browser) {
+  const cdp = await browser.newBrowserCDPSession();
+  try {
+    const { processInfo } = await cdp.send('SystemInfo.getProcessInfo');
+    return processInfo.find((p) => p.type === 'GPU')?.id ?? null;
+  } finally {
+    await cdp.detach().catch(() => {});
+  }
+}
+
+// Samples the resident memory of process `pid` (MB) every `everyMs`: now() gives
+// { peak, last } so far (0 when it could not be read), stop() ends it and gives them.
+export function watchMemory(pid, everyMs = 1000) {
+  const figures = { peak: 0, last: 0 };
+  const sample = () => {
+    try {
+      const kb = Number(/VmRSS:\s*(\d+)/.exec(fs.readFileSync(`/proc/${pid}/status`, 'utf8'))[1]);
+      figures.last = kb / 1024;
+      figures.peak = Math.max(figures.peak, figures.last);
+    } catch { /* gone, or no /proc */ }
+  };
+  sample();
+  const timer = setInterval(sample, everyMs);
+  return { now: () => ({ ...figures }), stop: () => { clearInterval(timer); sample(); return figures; } };
 }

@@ -1,28 +1,26 @@
 // clock.mjs: the game's clock as the page plays it, and the canvas read back at a moment
-// of it. The web host advances the game by the time since its last frame (a stall counts
-// at most 0.25 s; the first frame is one 1/30 s), so an init script wraps
-// requestAnimationFrame and adds up the same for every callback that drew a game frame.
-// At the first frame at or past a moment asked for, the canvas is read in the same task as
-// the game drew it (its drawing buffer still whole): the picture of that frame, not of
-// one some frames later as a page screenshot would be.
+// of it. The web host adds up the steps it plays (window.kestrawinState().time); an init
+// script wraps requestAnimationFrame and reads it after every callback that drew a game
+// frame. At the first frame at or past a moment asked for, the canvas is read in the same
+// task as the game drew it (its drawing buffer still whole): the picture of that frame,
+// not of one some frames later as a page screenshot would be.
 // Depends on: browser.mjs (waitFor), a playwright page (install before its first navigation).
 import { waitFor } from './browser.mjs';
 
 export async function installClock(page) {
   await page.addInitScript(() => {
     const request = window.requestAnimationFrame.bind(window);
-    const clock = (window.kestrawinClock = { time: 0, frames: 0, last: 0, pending: null });
-    const count = () => (typeof window.kestrawinState === 'function' ? window.kestrawinState().frames : 0);
+    const clock = (window.kestrawinClock = { time: 0, frames: 0, steps: [], pending: null });
+    const state = () => (typeof window.kestrawinState === 'function' ? window.kestrawinState() : { frames: 0 });
     window.kestrawinCaptureAt = (time) => new Promise((resolve) => { clock.pending = { time, resolve }; });
     window.requestAnimationFrame = (callback) => request((stamp) => {
-      const now = performance.now();
-      const before = count();
+      const before = state().frames;
       callback(stamp);
-      const frames = count();
-      if (frames === before) return;
-      clock.time += clock.frames === 0 ? 1 / 30 : Math.min((now - clock.last) / 1000, 0.25);
-      clock.frames = frames;
-      clock.last = now;
+      const after = state();
+      if (after.frames === before) return;
+      clock.steps.push(after.time - clock.time);  // steps[n - 1]: what frame n played
+      clock.time = after.time;
+      clock.frames = after.frames;
       const pending = clock.pending;
       if (!pending || clock.time < pending.time - 1 / 60) return;
       clock.pending = null;

@@ -65,10 +65,10 @@ export function nativeScenario(rows) {
 // takes the picture at that moment of game time, the one the native run's screenshot
 // shows (for a row without a touch this is also its wait). Each row waits for its moment
 // counted from the game's start (the native run's frames, 1/30 s each), so the finger
-// keeps the native run's timing.
-export async function playMorning(page, finger, rows, shoot) {
+// keeps the native run's timing. afterRow(index), when given, runs once each row is played.
+export async function playMorning(page, finger, rows, shoot, afterRow = async () => {}) {
   let frame = 1;
-  for (const row of rows) {
+  for (const [index, row] of rows.entries()) {
     if (row.wait) frame += Math.round(row.wait * FPS);
     const target = frame / FPS;
     const acts = row.tap || row.rub || row.release;
@@ -87,5 +87,6 @@ export async function playMorning(page, finger, rows, shoot) {
       }
     }
     if (row.shot && acts) await shoot(row.shot, target);
+    await afterRow(index);
   }
 }

@@ -1,9 +1,9 @@
 // touch.mjs: a finger on the game's canvas, through the DevTools protocol's touch events
 // (the same path as a phone's touchscreen), at design points (960 x 640, origin at the
-// lower left, as scenarios name them).
-// Also the page's own play button pressed by a finger.
-// Depends on: a playwright page with touch, clock.mjs (untilTime).
-import { untilTime } from './clock.mjs';
+// lower left, as scenarios name them), and the way a finger takes from the main menu
+// through the level map into a mini-game.
+// Depends on: browser.mjs (waitFor), a playwright page with touch.
+import { waitFor } from './browser.mjs';
 
 export async function canvasBox(page) {
   const box = await page.locator('#canvas').boundingBox({ timeout: 10_000 });
@@ -33,19 +33,14 @@ export async function finger(page) {
   };
 }
 
-// A finger on the middle of the page's play button, once the game has loaded and shows it;
-// resolves once the game has drawn its first frame (clock.mjs installed).
-export async function pressPlay(page) {
-  const button = page.locator('#play');
-  try {
-    await button.waitFor({ state: 'visible', timeout: 60_000 });
-  } catch {
-    throw new Error('the page showed no play button within 60 s');
-  }
-  const box = await button.boundingBox();
-  const cdp = await page.context().newCDPSession(page);
-  const middle = [{ x: box.x + box.width / 2, y: box.y + box.height / 2, id: 1 }];
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: middle });
-  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
-  await untilTime(page, 1 / 30, 60_000);
+// From the main menu on: its play, then the map's button `button` (design points) of the
+// mini-game `screen`, on the wall clock; resolves once `screen` shows.
+export async function intoMiniGame(page, finger, button, screen) {
+  await page.waitForTimeout(2500);             // the menu's play button is live 1.5 s in
+  await finger.tap([480, 252]);
+  await waitFor(page, 'the level map', () => window.kestrawinState().screen === 'GamePlaySceneSelection',
+                null, 60_000);
+  await page.waitForTimeout(4000);             // the map's buttons are in
+  await finger.tap(button);
+  await waitFor(page, screen, (s) => window.kestrawinState().screen === s, screen, 60_000);
 }

@@ -108,8 +108,7 @@ std::unique_ptr<GLContext> GLContext::open(const Options& options, const char* d
   }
   SDL_GL_MakeCurrent(ctx->window_, ctx->context_);
   if (!ctx->offscreen_) SDL_GL_SetSwapInterval(0);  // the host paces frames itself
-  ctx->generation_ = render::nextContextGeneration();
-  render::setLiveContextGeneration(ctx->generation_);
+  ctx->generation_ = render::startContextGeneration();
   return ctx;
 }
 
@@ -121,6 +120,11 @@ GLContext::~GLContext() {
 }
 
 void GLContext::drawableSize(int* width, int* height) const { SDL_GL_GetDrawableSize(window_, width, height); }
+
+void GLContext::renew() {
+  makeCurrent();
+  generation_ = render::startContextGeneration();
+}
 
 void GLContext::makeCurrent() {
   SDL_GL_MakeCurrent(window_, context_);

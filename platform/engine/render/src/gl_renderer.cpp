@@ -29,11 +29,10 @@ enum Attribute : GLuint { kPosition = 0, kColour = 1, kTexCoord = 2 };
 std::vector<uint8_t> readRows(int x, int y, int width, int height) {
   if (width <= 0 || height <= 0) return {};
   std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
-  while (glGetError() != GL_NO_ERROR) {  // only this read's errors count
-  }
+  render::clearGLErrors();  // only this read's errors count
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glReadPixels(x, y, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  if (glGetError() != GL_NO_ERROR) {
+  if (render::glFailed()) {
     STAGE_WARN("reading %d x %d pixels at (%d, %d) failed", width, height, x, y);
     return {};
   }
@@ -245,6 +244,8 @@ void GLRenderer::flush() {
 }
 
 void GLRenderer::execute(RenderPlan& plan) {
+  // The context was renewed: the buffers and the white texture are made again in it.
+  if (executor_->generation != render::liveContextGeneration()) executor_ = std::make_unique<Executor>();
   Executor& ex = *executor_;
   Stats stats;
   stats.batches = plan.batches.size();

@@ -1,7 +1,9 @@
 // gl_resources.cpp: creating, refreshing and deleting the renderer's GL objects.
 // Holds: texture uploads (the part of the picture Texture2D::getGpuRect names; one texel
 //        for a picture of one colour; a whole picture from its stored texels and clear
-//        bands, with no whole-size copy in memory), programs, targets.
+//        bands, with no whole-size copy in memory), programs, targets. No question that
+//        waits on the GPU is asked in a frame but a program's link status, once per
+//        program; the error checks are on where kGLChecks is.
 // Depends on: gl_resources.h, stage/log.h.
 #include "gl_resources.h"
 
@@ -16,21 +18,33 @@ namespace stage::render {
 namespace {
 unsigned liveGeneration = 0;
 unsigned lastGeneration = 0;
+GLint textureLimit = 0;  // 0: not asked yet
 
-GLuint compileShader(GLenum kind, const std::string& source, std::string& log) {
+// The record of a texture that is not drawn, standing until its pixels change.
+GLuint notDrawn(Texture2D& texture) {
+  auto empty = std::make_unique<GLTexture>();
+  empty->version = texture.getVersion();
+  texture.gpu = std::move(empty);
+  return 0;
+}
+
+GLuint compileShader(GLenum kind, const std::string& source) {
   GLuint shader = glCreateShader(kind);
   const char* text = source.c_str();
   glShaderSource(shader, 1, &text, nullptr);
   glCompileShader(shader);
+  return shader;
+}
+
+// What the compiler said of a shader that failed ("" when it compiled): asked only once
+// the program's link has failed, since each question waits on the GPU.
+std::string compileLogOf(GLuint shader, const char* what) {
   GLint ok = GL_FALSE;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-  if (ok) return shader;
+  if (ok) return "";
   char buffer[1024] = {};
   glGetShaderInfoLog(shader, sizeof buffer - 1, nullptr, buffer);
-  log += (kind == GL_VERTEX_SHADER ? "vertex shader: " : "fragment shader: ");
-  log += buffer;
-  glDeleteShader(shader);
-  return 0;
+  return std::string(what) + ": " + buffer;
 }
 
 // GLSL ES fragment shaders must name a default float precision; files written for the
@@ -67,9 +81,16 @@ void uploadClearAround(const StoredTexels& stored, int w, int h) {
 
 }  // namespace
 
+void learnContextLimits() { glGetIntegerv(GL_MAX_TEXTURE_SIZE, &textureLimit); }
+int maxTextureSize() { return textureLimit; }
+
 unsigned liveContextGeneration() { return liveGeneration; }
 void setLiveContextGeneration(unsigned generation) { liveGeneration = generation; }
-unsigned nextContextGeneration() { return ++lastGeneration; }
+unsigned startContextGeneration() {
+  liveGeneration = ++lastGeneration;
+  learnContextLimits();
+  return liveGeneration;
+}
 
 GLTexture::~GLTexture() {
   if (live() && name) glDeleteTextures(1, &name);
@@ -104,10 +125,19 @@ GLuint ensureTexture(Texture2D& texture) {
     // Said once per version: the empty record stands until the pixels change.
     STAGE_WARN("texture '%s' has %zu bytes for %d x %d pixels; not drawn", texture.getPath().c_str(),
                texture.getPixels().size(), w, h);
-    auto empty = std::make_unique<GLTexture>();
-    empty->version = texture.getVersion();
-    texture.gpu = std::move(empty);
-    return 0;
+    return notDrawn(texture);
+  }
+  const Rect gpu = texture.getGpuRect();
+  // The stored texels are what the copy holds (the whole picture, a mostly clear one's part
+  // that is not clear, or the one texel of a picture of one colour, which gives every sample
+  // that colour); else the copy is the whole picture, the stored texels in clear bands.
+  const bool storedOnly = stored.oneColour || texture.isStoredWhole() || gpu != Rect(0, 0, float(w), float(h));
+  const int copyW = storedOnly ? stored.width : w, copyH = storedOnly ? stored.height : h;
+  if (textureLimit > 0 && std::max(copyW, copyH) > textureLimit) {
+    // Checked here, since no GL error is asked for after the upload in a release web build.
+    STAGE_WARN("texture '%s' (%d x %d) is larger than this GL allows (%d); not drawn", texture.getPath().c_str(), copyW,
+               copyH, int(textureLimit));
+    return notDrawn(texture);
   }
   if (!gl || !gl->live()) {
     auto fresh = std::make_unique<GLTexture>();
@@ -124,18 +154,12 @@ GLuint ensureTexture(Texture2D& texture) {
   } else {
     glBindTexture(GL_TEXTURE_2D, gl->name);
   }
-  while (glGetError() != GL_NO_ERROR) {
-  }
+  clearGLErrors();
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  const Rect gpu = texture.getGpuRect();
-  if (stored.oneColour || texture.isStoredWhole() || gpu != Rect(0, 0, float(w), float(h))) {
-    // The stored texels are what the copy holds: the whole picture, a mostly clear one's
-    // part that is not clear, or the one texel of a picture of one colour (which gives
-    // every sample that colour).
+  if (storedOnly) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, stored.width, stored.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texture.getPixels().data());
   } else {
-    // The whole picture from its stored texels and clear bands around them.
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     uploadClearAround(stored, w, h);
     glTexSubImage2D(GL_TEXTURE_2D, 0, stored.x, stored.y, stored.width, stored.height, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -143,7 +167,7 @@ GLuint ensureTexture(Texture2D& texture) {
   }
   gl->version = texture.getVersion();
   gl->part = gpu;
-  if (glGetError() != GL_NO_ERROR) STAGE_WARN("texture '%s' (%d x %d) failed to upload", texture.getPath().c_str(), w, h);
+  if (glFailed()) STAGE_WARN("texture '%s' (%d x %d) failed to upload", texture.getPath().c_str(), w, h);
   texture.measureVisibleRect();
   texture.releaseReloadablePixels();  // GL holds its copy; a file can give them again
   return gl->name;
@@ -164,30 +188,32 @@ GLProgram* ensureProgram(ShaderProgram& program) {
   auto fresh = std::make_unique<GLProgram>();
   gl = fresh.get();
   program.gpu = std::move(fresh);
+  // A shader that does not compile fails the link: the link status is the one question
+  // asked of a program that builds (it waits on the GPU, once per program).
+  GLuint vs = compileShader(GL_VERTEX_SHADER, program.vertexSource());
+  GLuint fs = compileShader(GL_FRAGMENT_SHADER, withDefaultPrecision(program.fragmentSource()));
+  GLuint name = glCreateProgram();
+  glAttachShader(name, vs);
+  glAttachShader(name, fs);
+  for (const auto& [attribute, location] : program.getAttribLocations())
+    glBindAttribLocation(name, GLuint(location), attribute.c_str());
+  glLinkProgram(name);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(name, GL_LINK_STATUS, &ok);
   std::string log;
-  GLuint vs = compileShader(GL_VERTEX_SHADER, program.vertexSource(), log);
-  GLuint fs = compileShader(GL_FRAGMENT_SHADER, withDefaultPrecision(program.fragmentSource()), log);
-  if (vs && fs) {
-    GLuint name = glCreateProgram();
-    glAttachShader(name, vs);
-    glAttachShader(name, fs);
-    for (const auto& [attribute, location] : program.getAttribLocations())
-      glBindAttribLocation(name, GLuint(location), attribute.c_str());
-    glLinkProgram(name);
-    GLint ok = GL_FALSE;
-    glGetProgramiv(name, GL_LINK_STATUS, &ok);
-    if (ok) {
-      gl->name = name;
-    } else {
+  if (ok) {
+    gl->name = name;
+  } else {
+    log = compileLogOf(vs, "vertex shader") + compileLogOf(fs, "fragment shader");
+    if (log.empty()) {
       char buffer[1024] = {};
       glGetProgramInfoLog(name, sizeof buffer - 1, nullptr, buffer);
-      log += "link: ";
-      log += buffer;
-      glDeleteProgram(name);
+      log = std::string("link: ") + buffer;
     }
+    glDeleteProgram(name);
   }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
   if (!gl->name) {
     gl->failed = true;
     program.compileLog = log;
@@ -225,7 +251,10 @@ GLTarget* ensureTarget(RenderTexture& target) {
   glGenFramebuffers(1, &gl->framebuffer);
   glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gl->texture, 0);
-  bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  // A colour texture of a size the context allows is always complete in GL ES 2 and WebGL;
+  // the status (which waits on the GPU) is asked where the GL checks are on.
+  bool complete = (textureLimit <= 0 || std::max(w, h) <= textureLimit) &&
+                  (!kGLChecks || glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE);
   if (complete) {
     glViewport(0, 0, w, h);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -2,7 +2,7 @@
 // Holds: the live-context generation (GL names are only deleted in the context that made
 //        them), GLTexture (uploaded Texture2D), GLProgram (linked ShaderProgram with its
 //        uniform locations), GLTarget (framebuffer + colour texture of a RenderTexture),
-//        and the functions that create or refresh them on first use.
+//        the context's limits, and the functions that create or refresh them on first use.
 // Depends on: GLES2, stage/texture.h, stage/shader.h, stage/draw.h.
 #pragma once
 #include <GLES2/gl2.h>
@@ -17,10 +17,33 @@
 
 namespace stage::render {
 
+#ifdef STAGE_GL_CHECKS
+constexpr bool kGLChecks = true;  // glGetError and framebuffer status asked after each upload
+#else
+constexpr bool kGLChecks = false;  // no query that waits on the GPU in a frame
+#endif
+
+// Clears GL's error flags, so that the next glFailed() sees what follows only.
+inline void clearGLErrors() {
+  if constexpr (kGLChecks) {
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  }
+}
+// Whether GL flagged an error since clearGLErrors(); always false without the checks.
+inline bool glFailed() { return kGLChecks && glGetError() != GL_NO_ERROR; }
+
+// The context's limits, asked once when it is made (learnContextLimits, with it current):
+// in release web builds they stand in for the error checks.
+void learnContextLimits();
+int maxTextureSize();
+
 // 0 while no context lives; a new number for every context created.
 unsigned liveContextGeneration();
 void setLiveContextGeneration(unsigned generation);
-unsigned nextContextGeneration();
+// A context made, or given back after it was lost: a new generation, live from now on
+// (every GL object of an earlier one is made again on its next use), and its limits learnt.
+unsigned startContextGeneration();
 
 struct GLObject : GpuResource {
   unsigned generation = liveContextGeneration();

@@ -45,6 +45,9 @@ class GLContext {
   // Frame-buffer size in pixels (follows window resizes).
   void drawableSize(int* width, int* height) const;
   void makeCurrent();
+  // The context's objects are gone (a browser's context lost and given back): every GL
+  // object is made again, and every texture uploaded again, when next drawn.
+  void renew();
   void swap();
 
  private:

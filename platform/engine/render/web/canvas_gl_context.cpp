@@ -1,9 +1,11 @@
 // canvas_gl_context.cpp: the web edition's GLContext — a WebGL 1 context on the page's
 //        canvas ("#canvas"), through emscripten's own GL library. The frame buffer is the
 //        canvas's pixel size (the page sizes it); the browser shows a frame when the task
-//        that drew it returns, so swap has nothing to do.
+//        that drew it returns, so swap has nothing to do but for a headless context (the
+//        scenario runner's), which waits for the GPU.
 // Depends on: stage/gl_context.h, gl_resources.h (context generation), stage/glview.h,
 //        stage/log.h, emscripten/html5.h.
+#include <GLES2/gl2.h>
 #include <emscripten/html5.h>
 
 #include <cstdint>
@@ -47,8 +49,7 @@ std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string
   ctx->context_ = reinterpret_cast<void*>(intptr_t(handle));
   ctx->offscreen_ = options.headless;
   emscripten_webgl_make_context_current(handle);
-  ctx->generation_ = render::nextContextGeneration();
-  render::setLiveContextGeneration(ctx->generation_);
+  ctx->generation_ = render::startContextGeneration();
   return ctx;
 }
 
@@ -61,11 +62,24 @@ void GLContext::drawableSize(int* width, int* height) const {
   emscripten_get_canvas_element_size(kCanvas, width, height);
 }
 
+void GLContext::renew() {
+  makeCurrent();
+  generation_ = render::startContextGeneration();
+}
+
 void GLContext::makeCurrent() {
   emscripten_webgl_make_context_current(handleOf(context_));
   render::setLiveContextGeneration(generation_);
 }
 
-void GLContext::swap() {}
+// A page shows a frame when the task that drew it returns, so swap has nothing to do for
+// the game. A headless context (the scenario runner's, which plays a whole scenario in one
+// task and never hands a frame to the page) waits for the GPU at each frame instead: the
+// GPU process frees what a frame let go (textures of a screen handed over) only once the
+// work that used it has run, and without a wait it ran far behind, holding 1.8 GB over
+// the whole day.
+void GLContext::swap() {
+  if (offscreen_) glFinish();
+}
 
 }  // namespace stage

@@ -25,7 +25,8 @@ EM_JS(void, kw_audio_setup, (), {
     }
     return A.ctx;
   };
-  A.unlock = function() { var c = A.context(); if (c && c.state !== "running") c.resume(); };
+  // A touch while the game is held (hidden, upright, its context lost) leaves the sound off.
+  A.unlock = function() { var c = A.context(); if (c && c.state !== "running" && !A.held) c.resume(); };
   A.buffer = function(path, done) {
     var entry = A.buffers[path];
     if (entry && entry.buffer) return done(entry.buffer);
@@ -100,7 +101,7 @@ EM_JS(void, kw_audio_setup, (), {
     v.paused = false;
     A.startVoice(v);
   };
-  A.suspend = function(hidden) { if (A.ctx) { if (hidden) A.ctx.suspend(); else A.ctx.resume(); } };
+  A.suspend = function(held) { A.held = !!held; if (A.ctx) { if (held) A.ctx.suspend(); else A.ctx.resume(); } };
 });
 
 EM_JS(void, kw_audio_play, (int id, const char* path, int loop, float pan, float gain), {
