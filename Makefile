@@ -1,6 +1,7 @@
 # Two entry points: `make test` builds and runs every test, `make play` runs the game.
 # `make assets` regenerates the committed asset package (neither of the others needs it).
-# `make web` builds the web edition into $(WEB_BUILD)/site, `make play-web` serves it.
+# `make web` builds the web edition into $(WEB_BUILD)/site (and its test build into
+# $(WEB_BUILD)/test-site), `make play-web` serves the public one.
 # `make screens` retakes docs/screens; `make bench` runs the benchmarks and fails on a missed target.
 BUILD     ?= build
 WEB_BUILD ?= build-web
@@ -23,13 +24,14 @@ ASSET_PACKAGES := python3 python3-cairo fonts-comfortaa festival festvox-us-slt-
              fluidsynth fluid-soundfont-gm python3-mido
 
 # What `make web` builds with: Debian's emscripten (its optimiser runs on Node with Debian's
-# acorn), dpkg-dev to unpack the source packages of zlib, libpng and jansson.
-WEB_PACKAGES := emscripten node-acorn nodejs dpkg-dev cmake ninja-build pkg-config python3
+# acorn), dpkg-dev to unpack the source packages of zlib, libpng and jansson, brotli for
+# the site's precompressed copies.
+WEB_PACKAGES := emscripten node-acorn nodejs dpkg-dev cmake ninja-build pkg-config python3 brotli
 # Debian's folder of Node modules, where the optimiser finds acorn.
 WEB_NODE_PATH := /usr/share/nodejs
 
 .PHONY: deps asset-deps fuzz-deps assets configure build test test-asan fuzz play bench screens clean \
-        web-deps web-sources web play-web web-test-deps test-web bench-web
+        web-deps web-sources web play-web web-test-deps test-web bench-web web-packages
 
 # Installs the missing Debian packages of $(1) as root, or names them.
 define install_missing
@@ -72,7 +74,13 @@ web: web-deps web-sources
 	platform/web/build_deps.sh $(WEB_BUILD)
 	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
-	@echo "web edition: $(WEB_BUILD)/site/index.html (make play-web serves it)"
+	@echo "web edition: $(WEB_BUILD)/site/index.html (make play-web serves it), test build: $(WEB_BUILD)/test-site/"
+
+# Writes platform/web/packages.txt again (which package each asset goes in) from the files
+# every scenario opens on the native host (strace).
+web-packages: build
+	$(call install_missing,strace)
+	python3 tools/web_packages.py --build $(BUILD)
 
 # Serves the web edition on this machine (and the local network) until Ctrl+C.
 play-web: web
@@ -96,6 +104,7 @@ web-test-deps: web-deps
 test-web: build web web-test-deps
 	cd tests/web && node --test touch.test.mjs
 	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test scenarios.test.mjs
+	cd tests/web && node --test public.test.mjs
 
 bench-web: build web web-test-deps
 	cd tests/web && node bench.mjs

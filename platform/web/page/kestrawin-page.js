@@ -1,18 +1,21 @@
-// kestrawin-page.js: the page's half of the web host. Sets up emscripten's Module (the
-// game starts only once the play button is pressed, or at once for ?script=...), keeps the
-// canvas on the largest 3:2 box of the window at the device's pixel ratio, shows the
-// turn-your-phone picture in portrait, turns the browser's back into the game's back key,
-// writes the settings through when the page is left (or its GL context is lost, after which
-// it starts afresh), and offers the photo for saving.
-// For tests: window.kestrawinState(), window.kestrawinReadFile(path), and
-// window.kestrawinResult once a scenario has ended.
+// kestrawin-page.js: the page's half of the web host. Reads the site's settings
+// (kestrawin-config.json), loads the start package with its bar (kestrawin-loader.js) and
+// sets up emscripten's Module: the game starts once the play button is pressed (or at once
+// for the test site's scenario, with every package), then the other packages come behind
+// it and the service worker caches the site. Keeps the canvas on the largest 3:2 box of the
+// window at the device's pixel ratio, shows the turn-your-phone picture in portrait, turns
+// the browser's back into the game's back key, writes the settings through when the page is
+// left (or its GL context is lost, after which it starts afresh), and offers the photo.
+// Depends on: kestrawin-loader.js; the test site's kestrawin-test.js (page.script) first.
 (function () {
   "use strict";
-  var query = new URLSearchParams(window.location.search);
-  // As the host reads it: the query parameter, else a global the page's host has set.
-  var script = query.get("script") || (typeof window.kestrawinScript === "string" ? window.kestrawinScript : "");
+  var page = (window.kestrawinPage = window.kestrawinPage || {});
+  page.logLines = [];
+  page.started = false;
+  var script = page.script || "";
   var canvas = document.getElementById("canvas");
-  var page = (window.kestrawinPage = { logLines: [], started: false });
+  var loader = window.kestrawinLoader;
+  var runtimeReady = false, startReady = false;
 
   function line(text) {
     page.logLines.push(text);
@@ -69,8 +72,75 @@
         Module._kestrawin_back();
       });
     }
-    Module.callMain([]);
+    Module.callMain(hostOptions());
     unlockAudio();
+    if (!script) {
+      loader.fetchRest();
+      cacheForOffline();
+    }
+  }
+
+  // The site's settings the host takes as options (others it reads as page settings).
+  function hostOptions() {
+    var config = page.config || {};
+    return typeof config.makerPage === "string" && config.makerPage ? ["--maker-page", config.makerPage] : [];
+  }
+
+  // The service worker keeps every file of this build for playing offline (https or
+  // localhost only); page.cached is true once it has them all.
+  function cacheForOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.addEventListener("message", function (e) {
+      if (e.data && e.data.kestrawinCached) {
+        page.cached = true;
+        line("kestrawin: the site is cached for offline play (build " + e.data.kestrawinCached + ")");
+      }
+    });
+    navigator.serviceWorker.register("kestrawin-sw.js").then(function (registration) {
+      var worker = registration.active || registration.waiting || registration.installing;
+      if (worker) worker.postMessage({ kestrawinAskCached: true });
+      navigator.serviceWorker.ready.then(function (ready) {
+        if (ready.active) ready.active.postMessage({ kestrawinAskCached: true });
+      });
+    }, function (e) { line("kestrawin: no offline cache: " + e.message); });
+  }
+
+  // Settings of the deployed site; a missing or broken file leaves the defaults.
+  function readConfig() {
+    return fetch("kestrawin-config.json", { cache: "no-cache" })
+      .then(function (r) { if (!r.ok) throw new Error("HTTP " + r.status); return r.json(); })
+      .then(function (config) {
+        if (!config || typeof config !== "object" || Array.isArray(config)) throw new Error("not an object");
+        page.config = config;
+      }, function (e) {
+        line("kestrawin: kestrawin-config.json not read (" + e.message + "): default settings");
+        page.config = {};
+      });
+  }
+
+  function showBar(received, total) {
+    document.getElementById("loading-bar").style.width = (total ? (100 * received) / total : 0).toFixed(1) + "%";
+  }
+
+  function failed() {
+    document.getElementById("retry").hidden = false;
+  }
+
+  function ready() {
+    if (!runtimeReady || !startReady) return;
+    if (script) {
+      start();
+      return;
+    }
+    document.getElementById("loading").hidden = true;
+    document.getElementById("play").hidden = false;
+  }
+
+  function loadStart() {
+    Promise.all([readConfig(), loader.fetchStart(!!script)]).then(function () {
+      startReady = true;
+      ready();
+    }, function () {});
   }
 
   window.addEventListener("resize", layout);
@@ -95,6 +165,14 @@
     if (!script) window.location.reload();
   });
 
+  canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+  document.getElementById("retry").addEventListener("click", function () {
+    document.getElementById("retry").hidden = true;
+    if (!loader.retry()) loadStart();
+  });
+  loader.onProgress = function (received, total) { if (!page.started) showBar(received, total); };
+  loader.onFailed = failed;
+
   document.getElementById("play").addEventListener("click", function () {
     enterFullScreen();
     start();
@@ -102,8 +180,8 @@
 
   page.offerPhoto = function (path) {
     var link = document.getElementById("photo");
-    var bytes = window.kestrawinReadFile(path);
-    if (!bytes) return;
+    var bytes = null;
+    try { bytes = Module.FS.readFile(path); } catch (e) { return; }
     if (link.href) URL.revokeObjectURL(link.href);
     link.href = URL.createObjectURL(new Blob([bytes], { type: "image/png" }));
     link.hidden = false;
@@ -114,30 +192,15 @@
     setTimeout(function () { document.getElementById("photo").hidden = true; }, 0);
   });
 
-  window.kestrawinState = function () {
-    if (!page.started || !Module._kestrawin_screen) return { screen: "", frames: 0 };
-    return { screen: Module.UTF8ToString(Module._kestrawin_screen()), frames: Module._kestrawin_frames() };
-  };
-  window.kestrawinReadFile = function (path) {
-    try {
-      return Module.FS.readFile(path);
-    } catch (e) {
-      return null;
-    }
-  };
-
   var Module = (window.Module = {
     noInitialRun: true,
     canvas: canvas,
     print: line,
     printErr: line,
     onRuntimeInitialized: function () {
-      if (script) {
-        start();
-        return;
-      }
-      document.getElementById("loading").hidden = true;
-      document.getElementById("play").hidden = false;
+      loader.attach(Module.FS);
+      runtimeReady = true;
+      ready();
     },
     onAbort: function (what) {
       line("kestrawin: aborted: " + what);
@@ -145,5 +208,7 @@
         window.kestrawinResult = { passed: false, exitCode: 3, log: page.logLines.join("\n") };
     },
   });
+  page.module = Module;
   layout();
+  loadStart();
 })();

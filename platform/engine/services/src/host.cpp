@@ -1,6 +1,6 @@
 // host.cpp: the desktop side of the host hooks.
 // Holds: the record of opened addresses, the installable URL opener and exit handler,
-//        the parents' gate setting and the photo keeper.
+//        the parents' gate setting, the photo keeper and the package progress.
 //        Addresses are only logged, recorded and handed to an installed opener; nothing
 //        here starts a process or a shell. The exit writes the stored settings through
 //        first.
@@ -22,6 +22,7 @@ struct HostState {
   std::function<void(const std::string&)> opener;
   std::function<void()> exitHandler;
   std::function<void(const std::string&)> photoKeeper;
+  std::function<float(const std::string&)> packageProgress;
   bool parentalGate = false;
 };
 
@@ -97,6 +98,20 @@ void keepPhoto(const std::string& path) {
     keeper = state().photoKeeper;
   }
   if (keeper) keeper(path);
+}
+
+void setPackageProgress(std::function<float(const std::string&)> progress) {
+  std::lock_guard lock(state().mutex);
+  state().packageProgress = std::move(progress);
+}
+
+float packageProgress(const std::string& name) {
+  std::function<float(const std::string&)> progress;
+  {
+    std::lock_guard lock(state().mutex);
+    progress = state().packageProgress;
+  }
+  return progress ? progress(name) : 1.0f;
 }
 
 }  // namespace stage::host

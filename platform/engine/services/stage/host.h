@@ -2,7 +2,8 @@
 // Holds: openURL (through the host; recorded, never passed to a shell), exitProcess
 //        (tests intercept it), the record of opened URLs, whether the host asks for the
 //        parents' gate before an address is opened, and the photo keeper a host installs
-//        to keep a copy of each photo the game writes.
+//        to keep a copy of each photo the game writes, and how far a screen's package of
+//        files has arrived (a host that loads the package in parts).
 // Depends on: nothing but the standard library.
 #pragma once
 #include <functional>
@@ -30,5 +31,11 @@ bool parentalGateOn();
 // where the user finds it. Without a keeper a photo stays only where the game wrote it.
 void setPhotoKeeper(std::function<void(const std::string& path)> keeper);
 void keepPhoto(const std::string& path);
+
+// How far the files of package `name` have arrived: 1 when they are all there (always, for
+// a host that installs none: the whole package is on disk), 0 to 1 while they come, below 0
+// while their download has failed (the host offers a retry).
+void setPackageProgress(std::function<float(const std::string& name)> progress);
+float packageProgress(const std::string& name);
 
 }  // namespace stage::host

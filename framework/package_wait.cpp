@@ -1,0 +1,85 @@
+// package_wait.cpp: the wait for a mini-game's package behind the loading overlay.
+// Depends on: framework/package_wait.h, ads/load_ad.h, framework/game_log.h, stage/host.h,
+//        stage core (sprite, draw, action, event, director).
+#include "framework/package_wait.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "ads/load_ad.h"
+#include "framework/game_log.h"
+#include "stage/action.h"
+#include "stage/director.h"
+#include "stage/draw.h"
+#include "stage/event.h"
+#include "stage/host.h"
+#include "stage/sprite.h"
+
+namespace {
+
+constexpr int kWaitZ = 10000;        // above everything of the leaving screen
+constexpr float kPollSeconds = 0.1f;  // how often the package is asked after
+constexpr const char* kSharedPackage = "shared";  // what every mini-game needs beside its own
+
+stage::Sprite* picture(const char* image) {
+  stage::Sprite* sprite = stage::Sprite::create(image);
+  return sprite ? sprite : stage::Sprite::create();
+}
+
+// The loading overlay as a mini-game shows it, its bar at 0; every touch beneath ends at it.
+stage::Node* addOverlay(stage::Node* screen, stage::ProgressTimer** bar) {
+  const stage::Size visible = stage::Director::getInstance()->getVisibleSize();
+  const stage::Vec2 centre(visible.width * 0.5f, visible.height * 0.5f - visible.height * 34.0f / 100.0f);
+  stage::Sprite* overlay = picture(loadAd::kOverlayImage);
+  overlay->setAnchorPoint(stage::Vec2::ANCHOR_BOTTOM_LEFT);
+  overlay->setPosition(stage::Vec2::ZERO);
+  screen->addChild(overlay, kWaitZ);
+  stage::Sprite* strip = picture(loadAd::kStripImage);
+  strip->setPosition(centre);
+  overlay->addChild(strip, 3);
+  *bar = stage::ProgressTimer::create(picture(loadAd::kBarImage));
+  (*bar)->setType(stage::ProgressTimer::Type::Bar);
+  (*bar)->setBarChangeRate(stage::Vec2(1, 0));
+  (*bar)->setMidpoint(stage::Vec2(0, 0.5f));
+  (*bar)->setPercentage(0);
+  (*bar)->setPosition(centre);
+  overlay->addChild(*bar, 2);
+  auto* listener = stage::EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [](stage::Touch*, stage::Event*) { return true; };
+  stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, overlay);
+  return overlay;
+}
+
+}  // namespace
+
+std::string scenePackageName(int sceneNumber) { return "scene" + std::to_string(sceneNumber); }
+
+float scenePackagesProgress(int sceneNumber) {
+  const float shared = stage::host::packageProgress(kSharedPackage);
+  const float own = stage::host::packageProgress(scenePackageName(sceneNumber));
+  return shared < 0 || own < 0 ? -1.0f : std::min(shared, own);
+}
+
+void handOverWhenPresent(stage::Node* screen, int sceneNumber, std::function<void()> handOver) {
+  if (!screen || scenePackagesProgress(sceneNumber) >= 1.0f) {
+    handOver();
+    return;
+  }
+  gameLog("mini-game %d: waiting for its package behind the loading overlay", sceneNumber);
+  stage::ProgressTimer* bar = nullptr;
+  stage::Node* overlay = addOverlay(screen, &bar);
+  // The overlay's own action asks each tick; when the files are there it hands over once
+  // (the overlay goes with the leaving screen).
+  auto done = std::make_shared<bool>(false);
+  overlay->runAction(stage::RepeatForever::create(stage::Sequence::create(
+      stage::DelayTime::create(kPollSeconds), stage::CallFunc::create([sceneNumber, bar, done, handOver] {
+        if (*done) return;
+        const float progress = scenePackagesProgress(sceneNumber);
+        if (progress >= 0) bar->setPercentage(progress * 100.0f);
+        if (progress < 1.0f) return;
+        *done = true;
+        gameLog("mini-game %d: its package is there, the hand-over goes on", sceneNumber);
+        handOver();
+      }))));
+}
