@@ -105,6 +105,8 @@ test-web: build web web-test-deps
 	cd tests/web && node --test touch.test.mjs
 	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test scenarios.test.mjs
 	cd tests/web && node --test public.test.mjs
+	cd tests/web && node --test packages.test.mjs
+	cd tests/web && node --test offline.test.mjs
 
 bench-web: build web web-test-deps
 	cd tests/web && node bench.mjs

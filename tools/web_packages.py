@@ -113,11 +113,12 @@ def main():
     all_files = sorted(os.path.relpath(os.path.join(d, f), assets)
                        for d, _, fs in os.walk(assets) for f in fs)
     package = assign(all_files, runs)
+    opened = set().union(*(files for _, files in runs))
     with open(args.out, "w", encoding="utf-8") as out:
         out.write("# Which web package each asset file goes in: written by tools/web_packages.py\n"
                   "# from the files the scenarios open (see there); \"unread\" is not shipped.\n")
         for f in all_files:
-            out.write(f"{package[f]}\t{f}\n")
+            out.write(f"{package[f]}\t{f}\t{'opened' if f in opened else 'beside'}\n")
     counts = {}
     for f in all_files:
         counts[package[f]] = counts.get(package[f], 0) + os.path.getsize(os.path.join(assets, f))

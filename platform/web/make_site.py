@@ -52,7 +52,7 @@ def read_assignment(path):
     with open(path, encoding="utf-8") as lines:
         for line in lines:
             if line.strip() and not line.startswith("#"):
-                name, file = line.rstrip("\n").split("\t", 1)
+                name, file = line.rstrip("\n").split("\t")[:2]
                 assignment[file] = name
     return assignment
 

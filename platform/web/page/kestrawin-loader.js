@@ -142,9 +142,14 @@
     });
   };
 
-  // Every other package, in the order of the list, behind the first screen.
-  loader.fetchRest = function () {
+  // Every other package, in the order of the list, behind the first screen; then() once
+  // they are all there.
+  loader.fetchRest = function (then) {
     ask(function () { return true; });
+    (function check() {
+      if (loader.packages.every(function (p) { return p.state === "there"; })) { if (then) then(); }
+      else setTimeout(check, 500);
+    })();
   };
 
   // The failed packages come again, at the front of the queue; false when not even the

@@ -74,10 +74,7 @@
     }
     Module.callMain(hostOptions());
     unlockAudio();
-    if (!script) {
-      loader.fetchRest();
-      cacheForOffline();
-    }
+    if (!script) loader.fetchRest(cacheForOffline);
   }
 
   // The site's settings the host takes as options (others it reads as page settings).
@@ -87,7 +84,8 @@
   }
 
   // The service worker keeps every file of this build for playing offline (https or
-  // localhost only); page.cached is true once it has them all.
+  // localhost only); page.cached is true once it has them all. It starts once every package
+  // is here, so its copies come from the browser's cache rather than the network again.
   function cacheForOffline() {
     if (!("serviceWorker" in navigator)) return;
     navigator.serviceWorker.addEventListener("message", function (e) {
@@ -96,6 +94,7 @@
         line("kestrawin: the site is cached for offline play (build " + e.data.kestrawinCached + ")");
       }
     });
+    navigator.serviceWorker.startMessages();
     navigator.serviceWorker.register("kestrawin-sw.js").then(function (registration) {
       var worker = registration.active || registration.waiting || registration.installing;
       if (worker) worker.postMessage({ kestrawinAskCached: true });

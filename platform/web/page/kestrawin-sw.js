@@ -11,7 +11,11 @@ var CACHE = "kestrawin-" + KESTRAWIN_BUILD;
 
 self.addEventListener("install", function (event) {
   event.waitUntil(caches.open(CACHE).then(function (cache) {
-    return cache.addAll(KESTRAWIN_FILES.map(function (file) { return new Request(file, { cache: "reload" }); }));
+    // Packages are named by their bytes: the browser's cache may give them (the page has just
+    // fetched them all); every other file is asked of the server again.
+    return cache.addAll(KESTRAWIN_FILES.map(function (file) {
+      return new Request(file, { cache: file.indexOf("pkg/") === 0 ? "default" : "no-cache" });
+    }));
   }));
 });
 
@@ -37,7 +41,7 @@ self.addEventListener("fetch", function (event) {
 self.addEventListener("message", function (event) {
   if (!event.data || !event.data.kestrawinAskCached || !event.source) return;
   caches.open(CACHE).then(function (cache) { return cache.keys(); }).then(function (keys) {
-    if (keys.length >= KESTRAWIN_FILES.length && self.registration.active === self)
+    if (keys.length >= KESTRAWIN_FILES.length)
       event.source.postMessage({ kestrawinCached: KESTRAWIN_BUILD });
   });
 });
