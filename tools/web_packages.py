@@ -110,8 +110,10 @@ def main():
                 played = {0, -1}  # several mini-games: attributes nothing, keeps what it opens
             runs.append((played, opened_files(host, path, assets)))
             print(f"web_packages: {name}: {len(runs[-1][1])} files", flush=True)
-    all_files = sorted(os.path.relpath(os.path.join(d, f), assets)
-                       for d, _, fs in os.walk(assets) for f in fs)
+    # assets/web/ holds the page's own pictures (make_site.py puts them in icons/), no package's.
+    all_files = sorted(rel for rel in (os.path.relpath(os.path.join(d, f), assets)
+                                       for d, _, fs in os.walk(assets) for f in fs)
+                       if not rel.startswith("web" + os.sep))
     package = assign(all_files, runs)
     opened = set().union(*(files for _, files in runs))
     with open(args.out, "w", encoding="utf-8") as out:
