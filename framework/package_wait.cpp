@@ -1,4 +1,4 @@
-// package_wait.cpp: the wait for a mini-game's package behind the loading overlay.
+// package_wait.cpp: the wait for a screen's packages behind the loading overlay.
 // Depends on: framework/package_wait.h, ads/load_ad.h, framework/game_log.h, stage/host.h,
 //        stage core (sprite, draw, action, event, director).
 #include "framework/package_wait.h"
@@ -19,7 +19,6 @@ namespace {
 
 constexpr int kWaitZ = 10000;        // above everything of the leaving screen
 constexpr float kPollSeconds = 0.1f;  // how often the package is asked after
-constexpr const char* kSharedPackage = "shared";  // what every mini-game needs beside its own
 
 stage::Sprite* picture(const char* image) {
   stage::Sprite* sprite = stage::Sprite::create(image);
@@ -53,33 +52,43 @@ stage::Node* addOverlay(stage::Node* screen, stage::ProgressTimer** bar) {
 
 }  // namespace
 
-std::string scenePackageName(int sceneNumber) { return "scene" + std::to_string(sceneNumber); }
+std::vector<std::string> levelMapPackages() { return {"menus"}; }
 
-float scenePackagesProgress(int sceneNumber) {
-  const float shared = stage::host::packageProgress(kSharedPackage);
-  const float own = stage::host::packageProgress(scenePackageName(sceneNumber));
-  return shared < 0 || own < 0 ? -1.0f : std::min(shared, own);
+std::vector<std::string> scenePackages(int sceneNumber) { return {"shared", "scene" + std::to_string(sceneNumber)}; }
+
+float packagesProgress(const std::vector<std::string>& packages) {
+  float least = 1.0f;
+  for (const std::string& name : packages) {
+    const float progress = stage::host::packageProgress(name);
+    if (progress < 0) return -1.0f;
+    least = std::min(least, progress);
+  }
+  return least;
 }
 
 void handOverWhenPresent(stage::Node* screen, int sceneNumber, std::function<void()> handOver) {
-  if (!screen || scenePackagesProgress(sceneNumber) >= 1.0f) {
+  handOverWhenPresent(screen, scenePackages(sceneNumber), std::move(handOver));
+}
+
+void handOverWhenPresent(stage::Node* screen, const std::vector<std::string>& packages, std::function<void()> handOver) {
+  if (!screen || packagesProgress(packages) >= 1.0f) {
     handOver();
     return;
   }
-  gameLog("mini-game %d: waiting for its package behind the loading overlay", sceneNumber);
+  gameLog("waiting for the package %s behind the loading overlay", packages.back().c_str());
   stage::ProgressTimer* bar = nullptr;
   stage::Node* overlay = addOverlay(screen, &bar);
   // The overlay's own action asks each tick; when the files are there it hands over once
   // (the overlay goes with the leaving screen).
   auto done = std::make_shared<bool>(false);
   overlay->runAction(stage::RepeatForever::create(stage::Sequence::create(
-      stage::DelayTime::create(kPollSeconds), stage::CallFunc::create([sceneNumber, bar, done, handOver] {
+      stage::DelayTime::create(kPollSeconds), stage::CallFunc::create([packages, bar, done, handOver] {
         if (*done) return;
-        const float progress = scenePackagesProgress(sceneNumber);
+        const float progress = packagesProgress(packages);
         if (progress >= 0) bar->setPercentage(progress * 100.0f);
         if (progress < 1.0f) return;
         *done = true;
-        gameLog("mini-game %d: its package is there, the hand-over goes on", sceneNumber);
+        gameLog("the package %s is there: the hand-over goes on", packages.back().c_str());
         handOver();
       }))));
 }

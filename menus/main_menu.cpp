@@ -13,6 +13,7 @@
 #include "framework/screen_listeners.h"
 #include "framework/settings_keys.h"
 #include "menus/level_selection.h"
+#include "framework/package_wait.h"
 #include "stage/action.h"
 #include "stage/director.h"
 #include "stage/event.h"
@@ -211,7 +212,7 @@ void MainMenu::pressPlay() {
       CallFunc::create([this] {
         MainMenu* self = this;  // the call-back's own storage goes with the stopped actions
         self->stopEverything();
-        self->runScene(GamePlaySceneSelection::createScene());
+        handOverWhenPresent(self, levelMapPackages(), [self] { self->runScene(GamePlaySceneSelection::createScene()); });
       })));
 }
 

@@ -9,8 +9,10 @@ Depends on: python3, strace, a native build (build/platform/desktop/kestrawin).
     python3 tools/web_packages.py [--build build] [--out platform/web/packages.txt]
 
 The rule, per file:
-- opened by a scenario that plays no mini-game: "start" (the policy, splash, menus, level
-  map, exit menu, parents' side);
+- opened by a scenario that never leaves the start-up chain (it names no level map,
+  GamePlaySceneSelection): "start" (the policy, splash and main menu);
+- else opened by a scenario that plays no mini-game: "menus" (the level map, the exit menu,
+  the parents' gate and side);
 - opened only by scenarios that play mini-game N (they tap the level map's btns/N once):
   "sceneN";
 - opened by two mini-games' scenarios, or only by one playing several (the whole day):
@@ -56,12 +58,14 @@ def opened_files(host, scenario, assets):
 
 
 def assign(all_files, runs):
-    """{path: package} from [(levels played, files opened)] for every scenario run."""
-    start, levels, seen = set(), {}, set()
+    """{path: package} from [(levels played or "start", files opened)] for every scenario run."""
+    start, menus, levels, seen = set(), set(), {}, set()
     for played, files in runs:
         seen |= files
-        if not played:
+        if played == "start":
             start |= files
+        elif not played:
+            menus |= files
         elif len(played) == 1:
             level = next(iter(played))
             for f in files:
@@ -71,6 +75,8 @@ def assign(all_files, runs):
         owners = levels.get(f, set())
         if f in start:
             package[f] = "start"
+        elif f in menus:
+            package[f] = "menus"
         else:
             package[f] = f"scene{next(iter(owners))}" if len(owners) == 1 else "shared"
     under = {}  # folder -> the packages of the opened files anywhere below it
@@ -105,8 +111,11 @@ def main():
         if name.endswith(".scn"):
             path = os.path.join(scenarios, name)
             with open(path, encoding="utf-8") as text:
-                played = {int(n) for n in LEVEL_TAP.findall(text.read())}
-            if "whole_day" in name or len(played) > 1:
+                steps = text.read()
+            played = {int(n) for n in LEVEL_TAP.findall(steps)}
+            if not played and "GamePlaySceneSelection" not in steps:
+                played = "start"  # the start-up chain alone
+            elif "whole_day" in name or len(played) > 1:
                 played = {0, -1}  # several mini-games: attributes nothing, keeps what it opens
             runs.append((played, opened_files(host, path, assets)))
             print(f"web_packages: {name}: {len(runs[-1][1])} files", flush=True)

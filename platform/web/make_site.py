@@ -58,9 +58,10 @@ def read_assignment(path):
 
 
 def package_order(name):
-    """start first, what the mini-games share, the mini-games in the order of the day, the rest."""
-    if name in ("start", "shared"):
-        return (0, 0 if name == "start" else 1)
+    """start first, the menus and what the mini-games share, the mini-games in the order of the
+    day, the rest."""
+    if name in ("start", "menus", "shared"):
+        return (0, ("start", "menus", "shared").index(name))
     match = re.fullmatch(r"scene(\d+)", name)
     return (1, int(match.group(1))) if match else (2, name)
 

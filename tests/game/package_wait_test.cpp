@@ -1,4 +1,4 @@
-// package_wait_test.cpp: a mini-game is handed over to at once when its packages are there,
+// package_wait_test.cpp: a screen is handed over to at once when its packages are there,
 // and otherwise only once they are, behind the loading overlay whose bar follows them; a
 // failed download keeps the overlay up without handing over.
 #include <map>
