@@ -20,36 +20,6 @@ namespace {
 constexpr int kWaitZ = 10000;        // above everything of the leaving screen
 constexpr float kPollSeconds = 0.1f;  // how often the package is asked after
 
-stage::Sprite* picture(const char* image) {
-  stage::Sprite* sprite = stage::Sprite::create(image);
-  return sprite ? sprite : stage::Sprite::create();
-}
-
-// The loading overlay as a mini-game shows it, its bar at 0; every touch beneath ends at it.
-stage::Node* addOverlay(stage::Node* screen, stage::ProgressTimer** bar) {
-  const stage::Size visible = stage::Director::getInstance()->getVisibleSize();
-  const stage::Vec2 centre(visible.width * 0.5f, visible.height * 0.5f - visible.height * 34.0f / 100.0f);
-  stage::Sprite* overlay = picture(loadAd::kOverlayImage);
-  overlay->setAnchorPoint(stage::Vec2::ANCHOR_BOTTOM_LEFT);
-  overlay->setPosition(stage::Vec2::ZERO);
-  screen->addChild(overlay, kWaitZ);
-  stage::Sprite* strip = picture(loadAd::kStripImage);
-  strip->setPosition(centre);
-  overlay->addChild(strip, 3);
-  *bar = stage::ProgressTimer::create(picture(loadAd::kBarImage));
-  (*bar)->setType(stage::ProgressTimer::Type::Bar);
-  (*bar)->setBarChangeRate(stage::Vec2(1, 0));
-  (*bar)->setMidpoint(stage::Vec2(0, 0.5f));
-  (*bar)->setPercentage(0);
-  (*bar)->setPosition(centre);
-  overlay->addChild(*bar, 2);
-  auto* listener = stage::EventListenerTouchOneByOne::create();
-  listener->setSwallowTouches(true);
-  listener->onTouchBegan = [](stage::Touch*, stage::Event*) { return true; };
-  stage::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, overlay);
-  return overlay;
-}
-
 }  // namespace
 
 std::vector<std::string> levelMapPackages() { return {"menus"}; }
@@ -76,8 +46,9 @@ void handOverWhenPresent(stage::Node* screen, const std::vector<std::string>& pa
     return;
   }
   gameLog("waiting for the package %s behind the loading overlay", packages.back().c_str());
-  stage::ProgressTimer* bar = nullptr;
-  stage::Node* overlay = addOverlay(screen, &bar);
+  const LoadingOverlay built = addLoadingOverlay(screen, kWaitZ);
+  stage::ProgressTimer* bar = built.bar;
+  stage::Node* overlay = built.overlay;
   // The overlay's own action asks each tick; when the files are there it hands over once
   // (the overlay goes with the leaving screen).
   auto done = std::make_shared<bool>(false);

@@ -36,13 +36,14 @@ const targets = {
   slow3gPlayMs: 30_000,      // play button usable on slow 3G
   startBytes: 1.5 * MB,      // bytes until the main menu, the packages fetched behind it aside
 };
-// DevTools' network emulation; throughput in bytes a second. `before` is main's figure
-// before the site was split into packages (one 7.8 MB package ahead of the play button),
-// measured the same way with gzip on.
+// DevTools' network emulation; throughput in bytes a second. `before` is the figure measured
+// the same way (gzip on) before the site was split into packages, when one 7.8 MB package
+// came ahead of the play button: 7.65 MB on the wire before it.
 const networks = [
-  { name: 'fast 4G', latency: 150, bytesPerSecond: 9e6 / 8, target: 'fast4gPlayMs', beforeMs: 8700 },
-  { name: 'slow 3G', latency: 400, bytesPerSecond: 400e3 / 8, target: 'slow3gPlayMs', beforeMs: 163_000 },
+  { name: 'fast 4G', latency: 150, bytesPerSecond: 9e6 / 8, target: 'fast4gPlayMs', beforeMs: 8270 },
+  { name: 'slow 3G', latency: 400, bytesPerSecond: 400e3 / 8, target: 'slow3gPlayMs', beforeMs: 162_200 },
 ];
+const beforeBytes = 7.65 * MB;
 
 let failed = false;
 function report(what, value, unit, target, holds) {
@@ -212,6 +213,7 @@ async function main() {
                 `before the split: play button at ${(network.beforeMs / 1000).toFixed(1)} s`);
     report(`${network.name}: play button usable`, playMs, 'ms', targets[network.target], le);
     if (network === networks[0]) {
+      console.log(`bytes until the main menu before the split: ${(beforeBytes / MB).toFixed(2)} MB`);
       report('bytes until the main menu, packages behind it aside', menuBytes, 'MB', targets.startBytes, le);
     }
   }
