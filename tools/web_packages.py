@@ -102,6 +102,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--build", default=os.path.join(ROOT, "build"))
     parser.add_argument("--out", default=os.path.join(ROOT, "platform", "web", "packages.txt"))
+    parser.add_argument("--runs", type=int, default=2,
+                        help="runs of each scenario, their files put together (a picture dropped before its "
+                             "decoding is never opened, so one run may miss one)")
     args = parser.parse_args()
     host = os.path.join(args.build, "platform", "desktop", "kestrawin")
     assets = os.path.join(ROOT, "assets")
@@ -117,7 +120,10 @@ def main():
                 played = "start"  # the start-up chain alone
             elif "whole_day" in name or len(played) > 1:
                 played = {0, -1}  # several mini-games: attributes nothing, keeps what it opens
-            runs.append((played, opened_files(host, path, assets)))
+            files = set()
+            for _ in range(args.runs):
+                files |= opened_files(host, path, assets)
+            runs.append((played, files))
             print(f"web_packages: {name}: {len(runs[-1][1])} files", flush=True)
     # assets/web/ holds the page's own pictures (make_site.py puts them in icons/), no package's.
     all_files = sorted(rel for rel in (os.path.relpath(os.path.join(d, f), assets)
