@@ -127,11 +127,11 @@ test: build test-asan test-web
 
 # Every test and every scenario again under AddressSanitizer, LeakSanitizer and UBSan: any
 # report fails its test (tests/sanitizer/ holds the defaults and the driver suppressions).
-# The generator's python tests run no code of ours, so they run in the plain pass only.
+# The generator's and the web packaging's python tests run no code of ours, so they run in the plain pass only.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRAWIN_SANITIZE=ON -DKESTRAWIN_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^assets\.(greybox|sounds)$$'
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^assets\.(greybox|sounds|web_packages)$$'
 
 
 # Fuzzes every parser of outside data for FUZZ_SECONDS each (tests/fuzz/run.sh prints the
