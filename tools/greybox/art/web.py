@@ -1,6 +1,6 @@
 """web.py: the web edition's own pictures, from the game's art: the home-screen icons (the
 cashier's face on the page's colour; the maskable one keeps her inside the middle 80 %) and
-the loading picture (the splash's rays with the title board).
+the loading picture (the splash's rays with the title board and its name).
 Depends on: kit, menus."""
 import kit
 import menus
@@ -35,4 +35,6 @@ def loading(ctx, w, h):
     ctx.save()
     ctx.translate(w * 0.2, h * 0.25)
     menus.title_board(ctx, w * 0.6, h * 0.35)
+    ctx.translate(w * 0.06, h * 0.07)
+    menus.title_text(ctx, w * 0.48, h * 0.16)
     ctx.restore()
