@@ -27,10 +27,18 @@ self.addEventListener("activate", function (event) {
   }).then(function () { return self.clients.claim(); }));
 });
 
-// The page's address with a query (the test site's ?script=) is the page itself.
+// The page's address with a query (the test site's ?script=) is the page itself. The site's
+// settings (kestrawin-config.json) are the deployment's: asked of the network first, the
+// cached copy when offline.
 self.addEventListener("fetch", function (event) {
-  var request = event.request;
-  if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
+  var request = event.request, url = new URL(request.url);
+  if (request.method !== "GET" || url.origin !== self.location.origin) return;
+  if (url.pathname.endsWith("/kestrawin-config.json")) {
+    event.respondWith(fetch(request).catch(function () {
+      return caches.open(CACHE).then(function (cache) { return cache.match(request, { ignoreSearch: true }); });
+    }));
+    return;
+  }
   event.respondWith(caches.open(CACHE).then(function (cache) {
     return cache.match(request, { ignoreSearch: request.mode === "navigate" }).then(function (hit) {
       return hit || fetch(request);
