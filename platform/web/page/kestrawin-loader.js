@@ -13,7 +13,7 @@
     onFailed: null,        // (package) when a download fails
     onThere: null,         // (package) when its files are in the file system
   });
-  var listed = null, fileSystem = null, queue = [], busy = false;
+  var listed = null, known = false, fileSystem = null, queue = [], busy = false;
 
   function line(text) { console.log("kestrawin: " + text); }
 
@@ -24,7 +24,7 @@
 
   loader.progress = function (name) {
     var p = byName(name);
-    if (!p) return listed ? 1 : 0;  // a package the site does not have: nothing to wait for
+    if (!p) return known ? 1 : 0;  // a package the site does not have: nothing to wait for
     if (p.state === "there") return 1;
     if (p.state === "failed") return -1;
     return Math.min(0.99, p.received / Math.max(1, p.bytes));
@@ -39,6 +39,7 @@
         loader.packages = index.packages.map(function (p) {
           return { name: p.name, url: p.url, bytes: p.bytes, files: p.files, received: 0, state: "waiting", data: null };
         });
+        known = true;
       });
     listed.catch(function (e) {
       line("the package list could not be read: " + e.message);
