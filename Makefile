@@ -1,6 +1,7 @@
 # Two entry points: `make test` builds and runs every test, `make play` runs the game.
 # `make assets` regenerates the committed asset package (neither of the others needs it).
-# `make web` builds the web edition into $(WEB_BUILD)/site, `make play-web` serves it.
+# `make web` builds the web edition into $(WEB_BUILD)/site (and its test build into
+# $(WEB_BUILD)/test-site), `make play-web` serves the public one.
 # `make screens` retakes docs/screens; `make bench` runs the benchmarks and fails on a missed target.
 BUILD     ?= build
 WEB_BUILD ?= build-web
@@ -26,13 +27,14 @@ ASSET_PACKAGES := $(DRAWING_PACKAGES) festival festvox-us-slt-hts lame sox libso
              fluidsynth fluid-soundfont-gm python3-mido
 
 # What `make web` builds with: Debian's emscripten (its optimiser runs on Node with Debian's
-# acorn), dpkg-dev to unpack the source packages of zlib, libpng and jansson.
-WEB_PACKAGES := emscripten node-acorn nodejs dpkg-dev cmake ninja-build pkg-config python3
+# acorn), dpkg-dev to unpack the source packages of zlib, libpng and jansson, brotli for
+# the site's precompressed copies.
+WEB_PACKAGES := emscripten node-acorn nodejs dpkg-dev cmake ninja-build pkg-config python3 brotli
 # Debian's folder of Node modules, where the optimiser finds acorn.
 WEB_NODE_PATH := /usr/share/nodejs
 
 .PHONY: deps drawing-deps asset-deps fuzz-deps assets configure build test test-asan fuzz play bench screens clean \
-        web-deps web-sources web play-web web-test-deps test-web bench-web
+        web-deps web-sources web play-web web-test-deps test-web bench-web web-packages
 
 # Installs the missing Debian packages of $(1) as root, or names them on one line to paste.
 define install_missing
@@ -78,7 +80,13 @@ web: web-deps web-sources
 	platform/web/build_deps.sh $(WEB_BUILD)
 	NODE_PATH=$(WEB_NODE_PATH) emcmake cmake -S . -B $(WEB_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	NODE_PATH=$(WEB_NODE_PATH) cmake --build $(WEB_BUILD) -j $(JOBS)
-	@echo "web edition: $(WEB_BUILD)/site/index.html (make play-web serves it)"
+	@echo "web edition: $(WEB_BUILD)/site/index.html (make play-web serves it), test build: $(WEB_BUILD)/test-site/"
+
+# Writes platform/web/packages.txt again (which package each asset goes in) from the files
+# every scenario opens on the native host (strace).
+web-packages: build
+	$(call install_missing,strace)
+	python3 tools/web_packages.py --build $(BUILD)
 
 # Serves the web edition on this machine (and the local network) until Ctrl+C.
 play-web: web
@@ -98,19 +106,14 @@ web-test-deps: web-deps
 	  { echo "the browser tests need Node.js 20 or later (playwright-core); found $$(node --version)"; exit 1; }
 	@cd tests/web && { [ node_modules/.package-lock.json -nt package-lock.json ] || npm ci --no-audit --no-fund --loglevel=error; }
 
-# The touch test first, alone, since it plays on the wall clock; then the scenarios. Each
-# run's results go to a TAP file too, for the closing list of skipped tests.
+# Each run's results go to a TAP file too, for the closing list of skipped tests.
 WEB_TEST_REPORT = --test-reporter=spec --test-reporter-destination=stdout \
                   --test-reporter=tap --test-reporter-destination=$(abspath $(WEB_BUILD))/$(1).tap
+# Each test file alone (the touch test first: it plays on the wall clock), then the scenarios.
+WEB_TESTS := touch photos links gl lifecycle hostile store public packages offline
 test-web: build web web-test-deps
-	cd tests/web && node --test $(call WEB_TEST_REPORT,web-touch-results) touch.test.mjs
-	cd tests/web && node --test $(call WEB_TEST_REPORT,web-photos-results) photos.test.mjs
-	cd tests/web && node --test $(call WEB_TEST_REPORT,web-links-results) links.test.mjs
-	cd tests/web && node --test $(call WEB_TEST_REPORT,web-gl-results) gl.test.mjs
-	cd tests/web && node --test $(call WEB_TEST_REPORT,web-lifecycle-results) lifecycle.test.mjs
+	cd tests/web && for t in $(WEB_TESTS); do node --test $(call WEB_TEST_REPORT,web-$$t-results) $$t.test.mjs || exit 1; done
 	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test $(call WEB_TEST_REPORT,web-scenarios-results) scenarios.test.mjs
-	cd tests/web && node --test $(call WEB_TEST_REPORT,web-hostile-results) hostile.test.mjs
-	cd tests/web && node --test $(call WEB_TEST_REPORT,web-store-results) store.test.mjs
 
 # The page's figures, then the same page at a phone's speed (CPU throttled), each printing
 # its targets; the second runs whatever the first found, and either's miss fails the target.
@@ -131,11 +134,8 @@ build: configure
 # Everything any test needs is installed first: the generator's tools included, since its
 # tests draw and sound as `make assets` does. The run ends with every test one of its passes
 # skipped, and why; with CI set a skip fails it (tests/skipped.py).
-TEST_RESULTS := $(ASAN_BUILD)/ctest-results.xml $(WEB_BUILD)/web-touch-results.tap \
-                $(WEB_BUILD)/web-photos-results.tap $(WEB_BUILD)/web-links-results.tap \
-                $(WEB_BUILD)/web-gl-results.tap $(WEB_BUILD)/web-lifecycle-results.tap \
-                $(WEB_BUILD)/web-scenarios-results.tap $(WEB_BUILD)/web-hostile-results.tap \
-                $(WEB_BUILD)/web-store-results.tap $(BUILD)/ctest-results.xml
+TEST_RESULTS := $(ASAN_BUILD)/ctest-results.xml \
+                $(foreach t,$(WEB_TESTS) scenarios,$(WEB_BUILD)/web-$(t)-results.tap) $(BUILD)/ctest-results.xml
 test: asset-deps build test-asan test-web
 	@rm -f $(BUILD)/ctest-results.xml
 	(cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --output-junit ctest-results.xml); \
@@ -143,11 +143,11 @@ test: asset-deps build test-asan test-web
 
 # Every test and every scenario again under AddressSanitizer, LeakSanitizer and UBSan: any
 # report fails its test (tests/sanitizer/ holds the defaults and the driver suppressions).
-# The generator's python tests run no code of ours, so they run in the plain pass only.
+# The generator's and the web packaging's python tests run no code of ours, so they run in the plain pass only.
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRAWIN_SANITIZE=ON -DKESTRAWIN_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^assets\.(greybox|sounds)$$' --output-junit ctest-results.xml
+	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -E '^assets\.(greybox|sounds|web_packages)$$' --output-junit ctest-results.xml
 
 
 # Fuzzes every parser of outside data for FUZZ_SECONDS each (tests/fuzz/run.sh prints the

@@ -35,6 +35,30 @@ void swallowTouchesUnder(stage::Node* overlay) {
 
 }  // namespace
 
+LoadingOverlay addLoadingOverlay(stage::Node* layer, int z) {
+  LoadingOverlay built;
+  const stage::Size visible = stage::Director::getInstance()->getVisibleSize();
+  built.centre = stage::Vec2(visible.width * 0.5f, visible.height * 0.5f - visible.height * 34.0f / 100.0f);
+  built.overlay = overlaySprite(loadAd::kOverlayImage);
+  built.overlay->setPosition(stage::Vec2::ZERO);
+  built.overlay->setAnchorPoint(stage::Vec2::ANCHOR_BOTTOM_LEFT);
+  layer->addChild(built.overlay, z);
+  swallowTouchesUnder(built.overlay);
+
+  built.strip = overlaySprite(loadAd::kStripImage);
+  built.strip->setPosition(built.centre);
+  built.overlay->addChild(built.strip, 3);
+
+  built.bar = stage::ProgressTimer::create(overlaySprite(loadAd::kBarImage));
+  built.bar->setType(stage::ProgressTimer::Type::Bar);
+  built.bar->setBarChangeRate(stage::Vec2(1, 0));
+  built.bar->setMidpoint(stage::Vec2(0, 0.5f));
+  built.bar->setPercentage(0);
+  built.bar->setPosition(built.centre);
+  built.overlay->addChild(built.bar, 2);
+  return built;
+}
+
 loadAd::loadAd() = default;
 
 loadAd::~loadAd() = default;
@@ -43,32 +67,16 @@ void loadAd::loadInterAd(stage::Node* layer, stage::Menu* menu) {
   if (!layer) return;
   adLayer_ = layer;
   adMenu_ = menu;
-  const stage::Size visible = stage::Director::getInstance()->getVisibleSize();
-  overlayCentre_ = stage::Vec2(visible.width * 0.5f, visible.height * 0.5f - visible.height * 34.0f / 100.0f);
-
-  overlay_ = overlaySprite(kOverlayImage);
-  overlay_->setName(kOverlayName);
-  overlay_->setPosition(stage::Vec2::ZERO);
-  overlay_->setAnchorPoint(stage::Vec2::ANCHOR_BOTTOM_LEFT);
-  adLayer_->addChild(overlay_, kOverlayZ);
-  swallowTouchesUnder(overlay_);
+  const LoadingOverlay built = addLoadingOverlay(adLayer_, kOverlayZ);
+  overlay_ = built.overlay;
+  strip_ = built.strip;
+  bar_ = built.bar;
+  overlayCentre_ = built.centre;
   if (adMenu_) adMenu_->setEnabled(false);
 
   settings::isOnLoading.set(true);
   adbridge::sendAdMessage(adbridge::kHideAd);
   adLayer_->setScaleY(1.0f);
-
-  strip_ = overlaySprite(kStripImage);
-  strip_->setPosition(overlayCentre_);
-  overlay_->addChild(strip_, 3);
-
-  bar_ = stage::ProgressTimer::create(overlaySprite(kBarImage));
-  bar_->setType(stage::ProgressTimer::Type::Bar);
-  bar_->setBarChangeRate(stage::Vec2(1, 0));
-  bar_->setMidpoint(stage::Vec2(0, 0.5f));
-  bar_->setPercentage(0);
-  bar_->setPosition(overlayCentre_);
-  overlay_->addChild(bar_, 2);
 
   NDKHelper::RemoveSelectorsInGroup(adbridge::kAdSelectors);
   NDKHelper::AddSelector(

@@ -1,5 +1,6 @@
 // load_ad.h: the base of every full screen — the interstitial loading overlay.
-// Holds: loadAd (Animations first, Music second) — loadInterAd covers the screen with the
+// Holds: addLoadingOverlay (the overlay's pictures, shared with the package wait);
+//        loadAd (Animations first, Music second) — loadInterAd covers the screen with the
 //        overlay ("Adloading/bg.png" with its strip and progress bar), hides the banner,
 //        asks the host for an interstitial and, by the stored mode ("useCase", "load",
 //        "show"), shows it and removes the overlay; returnFromAD and onCloseReturn, the
@@ -21,6 +22,17 @@ class Menu;
 class ProgressTimer;
 class Sprite;
 }  // namespace stage
+
+// The loading overlay's pictures on `layer` at `z`: the screen-sized background, the strip
+// and the empty bar at the strip's place (the lower middle); every touch beneath it ends at
+// it. The interstitial and the wait for a screen's package (framework/package_wait.h) show it.
+struct LoadingOverlay {
+  stage::Sprite* overlay = nullptr;
+  stage::Sprite* strip = nullptr;
+  stage::ProgressTimer* bar = nullptr;
+  stage::Vec2 centre;
+};
+LoadingOverlay addLoadingOverlay(stage::Node* layer, int z);
 
 class loadAd : public Animations, public Music {
  public:

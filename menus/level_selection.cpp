@@ -1,5 +1,5 @@
 // level_selection.cpp: the level map.
-// Depends on: menus/level_selection.h, menus/main_menu.h (home), menus/scene_numbers.h,
+// Depends on: menus/level_selection.h, menus/main_menu.h (home), menus/scene_numbers.h, framework/package_wait.h,
 //        menus/exit_menu.h (the back-key overlay), framework/black_cover.h,
 //        framework/settings_keys.h, framework/game_log.h, framework/screen_listeners.h,
 //        stage core (actions, director, events, sprite, texture), stage_assets (scene
@@ -15,6 +15,7 @@
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "menus/scene_numbers.h"
+#include "framework/package_wait.h"
 #include "stage/action.h"
 #include "stage/director.h"
 #include "stage/event.h"
@@ -172,5 +173,5 @@ void GamePlaySceneSelection::startLevel(int level) {
     return;
   }
   director()->getEventDispatcher()->removeAllEventListeners();
-  runScene(createSceneNumber(level));
+  handOverWhenPresent(this, level, [this, level] { runScene(createSceneNumber(level)); });
 }

@@ -1,5 +1,5 @@
 // level_up.cpp: the level-complete popup and the hand-over by scene number.
-// Depends on: menus/level_up.h, menus/level_selection.h (home), menus/scene_numbers.h,
+// Depends on: menus/level_up.h, menus/level_selection.h (home), menus/scene_numbers.h, framework/package_wait.h,
 //        framework/settings_keys.h, framework/game_log.h, framework/screen_listeners.h,
 //        stage core (actions, director, events, sprite), stage_assets (scene files,
 //        particles).
@@ -10,6 +10,7 @@
 #include "framework/settings_keys.h"
 #include "menus/level_selection.h"
 #include "menus/scene_numbers.h"
+#include "framework/package_wait.h"
 #include "stage/action.h"
 #include "stage/director.h"
 #include "stage/event.h"
@@ -121,7 +122,9 @@ stage::Node* LevelUp::returncapture() {
 }
 
 void LevelUp::runSceneNumber(int sceneNumber) {
-  if (stage::Scene* scene = createSceneNumber(sceneNumber)) runScene(scene);
+  handOverWhenPresent(this, sceneNumber, [this, sceneNumber] {
+    if (stage::Scene* scene = createSceneNumber(sceneNumber)) runScene(scene);
+  });
 }
 
 // Scene touch is off while the exit dialog is open and just after it closed: the buttons

@@ -17,6 +17,7 @@
 #include "menus/level_selection.h"
 #include "menus/photo_album_panel.h"
 #include "stage/host.h"
+#include "framework/package_wait.h"
 #include "stage/action.h"
 #include "stage/director.h"
 #include "stage/event.h"
@@ -232,7 +233,7 @@ void MainMenu::pressPlay() {
       CallFunc::create([this] {
         MainMenu* self = this;  // the call-back's own storage goes with the stopped actions
         self->stopEverything();
-        self->runScene(GamePlaySceneSelection::createScene());
+        handOverWhenPresent(self, levelMapPackages(), [self] { self->runScene(GamePlaySceneSelection::createScene()); });
       })));
 }
 

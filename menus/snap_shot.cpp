@@ -1,5 +1,5 @@
 // snap_shot.cpp: the photo snapshot screen.
-// Depends on: menus/snap_shot.h, menus/main_menu.h (home), menus/scene_numbers.h (retry),
+// Depends on: menus/snap_shot.h, menus/main_menu.h (home), menus/scene_numbers.h (retry), framework/package_wait.h,
 //        menus/exit_menu.h, framework/game_log.h, stage core (actions, director, draw,
 //        events, menu, sprite, texture), stage_assets (FileUtils).
 #include "menus/snap_shot.h"
@@ -10,6 +10,7 @@
 #include "menus/exit_menu.h"
 #include "menus/main_menu.h"
 #include "menus/scene_numbers.h"
+#include "framework/package_wait.h"
 #include "stage/director.h"
 #include "stage/draw.h"
 #include "stage/event.h"
@@ -100,7 +101,8 @@ void GamePlaySceneSnapShot::eventHandler(stage::Ref* sender) {
   if (sender == home_ && home_) {
     leaveFor(home_, [] { return MainMenu::createScene(); });
   } else if (sender == retry_ && retry_) {
-    leaveFor(retry_, [] { return createSceneNumber(kRetrySceneNumber); });
+    handOverWhenPresent(this, kRetrySceneNumber,
+                        [this] { leaveFor(retry_, [] { return createSceneNumber(kRetrySceneNumber); }); });
   }
 }
 

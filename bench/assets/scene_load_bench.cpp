@@ -188,6 +188,8 @@ class ShareReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
+void printWebPackageFigures();  // web_package_figures.cpp
+
 int main(int argc, char** argv) {
   stage::setLogSink([](stage::LogLevel level, const std::string& tag, const std::string& message) {
     if (level >= stage::LogLevel::Warn) std::fprintf(stderr, "[%s] %s\n", tag.c_str(), message.c_str());
@@ -198,5 +200,6 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   std::error_code ec;
   fs::remove_all(package().root, ec);
+  printWebPackageFigures();
   return 0;
 }

@@ -1,8 +1,9 @@
 // web_host.h: the pieces of the web host (platform/web).
-// Holds: the page side (web_page.cpp): the page's settings (the scenario to run, the
-//        promotion server, the maker's page), the scenario's result, the canvas's place,
-//        the goodbye page, web pages opened in a new tab, the photos kept in the browser
-//        (the page's kestrawin-photos.js) and the page's timing lines; the input
+// Holds: the page side (web_page.cpp): the site's settings (the promotion server, the
+//        maker's page; the scenario to run in the test build), the packages' progress, the
+//        scenario's result, the canvas's place, the goodbye page, web pages opened in a new
+//        tab, the photos kept in the browser (the page's kestrawin-photos.js) and the page's
+//        timing lines; the input
 //        (web_input.cpp): touch, mouse, keys, the browser's back and the page's
 //        visibility passed to the game; the play loop (web_loop.cpp).
 // Depends on: game_host.h (GameHost), stage/application.h.
@@ -17,9 +18,11 @@
 namespace kestrawin::web {
 
 // --- the page (web_page.cpp)
-// The page's query parameter NAME ("" when absent), else the global window.kestrawinNAME
-// ("script", "promotion", "makerPage").
+// The site's setting NAME from kestrawin-config.json ("" when absent); in the test build
+// the page's query parameter NAME, else the global window.kestrawinNAME, come first.
 std::string pageSetting(const char* name);
+// How far the page has loaded package NAME: 1 there, 0 to 1 coming, below 0 failed.
+float packageProgress(const std::string& name);
 // window.kestrawinResult = {passed, exitCode, log: everything printed so far}.
 void reportResult(int exitCode);
 // The canvas's box on the page in CSS pixels, and its frame buffer in pixels.

@@ -136,11 +136,12 @@ int startWebGame(std::function<stage::Application*()> makeApplication, const std
   std::string storePath = std::string(kDataDir) + "UserDefault.sqlite";
   stage::web::keepStoreInLocalStorage(storePath, "kestrawin.");
   stage::UserDefault* store = stage::UserDefault::openAt(storePath);
-  // The promotion server is the page's to name; none keeps the promotion at its defaults.
+  // The promotion server is the site's to name (kestrawin-config.json); none keeps the promotion at its defaults.
   std::string promotion = pageSetting("promotion");
   if (promotion.empty()) store->deleteValueForKey("promotionServerAddress");
   else store->setStringForKey("promotionServerAddress", promotion);
   stage::host::setInBrowser(true);
+  stage::host::setPackageProgress([](const std::string& name) { return packageProgress(name); });
   stage::host::setExitHandler([] {
     if (play) play->stopped = true;
     leaveForGoodbye();

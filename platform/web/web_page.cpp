@@ -7,19 +7,29 @@
 
 #include "web_host.h"
 
-EM_JS(char*, kw_page_setting, (const char* name), {
+// The site's settings come from kestrawin-config.json (read by the page before the game
+// starts); the test build also takes them from the address and from window.kestrawinNAME,
+// which win over the file.
+EM_JS(char*, kw_page_setting, (const char* name, int fromAddress), {
   var key = UTF8ToString(name), value = "";
   try {
+    var config = (window.kestrawinPage || {}).config || {};
     var query = new URLSearchParams(window.location.search);
-    if (query.has(key)) value = query.get(key);
-    else {
-      var global = window["kestrawin" + key.charAt(0).toUpperCase() + key.slice(1)];
-      if (typeof global === "string") value = global;
-    }
+    var global = window["kestrawin" + key.charAt(0).toUpperCase() + key.slice(1)];
+    if (fromAddress && query.has(key)) value = query.get(key);
+    else if (fromAddress && typeof global === "string") value = global;
+    else if (typeof config[key] === "string") value = config[key];
   } catch (e) {}
   var size = lengthBytesUTF8(value) + 1, buffer = _malloc(size);
   stringToUTF8(value, buffer, size);
   return buffer;
+});
+
+// The page's loader (kestrawin-loader.js) says how far a package has come; without it
+// (nothing loads in parts) every package is there.
+EM_JS(double, kw_package_progress, (const char* name), {
+  var loader = window.kestrawinLoader;
+  return loader ? loader.progress(UTF8ToString(name)) : 1;
 });
 
 EM_JS(void, kw_report_result, (int code), {
@@ -75,8 +85,14 @@ EM_JS(void, kw_log_time, (const char* what), {
 
 namespace kestrawin::web {
 
+#ifdef KESTRAWIN_WEB_TEST
+constexpr int kSettingsFromAddress = 1;
+#else
+constexpr int kSettingsFromAddress = 0;
+#endif
+
 std::string pageSetting(const char* name) {
-  char* text = kw_page_setting(name);
+  char* text = kw_page_setting(name, kSettingsFromAddress);
   std::string value(text ? text : "");
   std::free(text);
   return value;
@@ -116,5 +132,7 @@ void albumAct(const char* action, const std::string& name) { kw_album_act(action
 bool albumCanShare() { return kw_album_can_share() != 0; }
 
 void logPageTime(const char* what) { kw_log_time(what); }
+
+float packageProgress(const std::string& name) { return float(kw_package_progress(name.c_str())); }
 
 }  // namespace kestrawin::web

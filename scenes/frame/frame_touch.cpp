@@ -8,6 +8,7 @@
 #include "menus/level_selection.h"
 #include "menus/scene_numbers.h"
 #include "scenes/frame/mini_game_frame.h"
+#include "framework/package_wait.h"
 #include "stage/director.h"
 #include "stage/event.h"
 #include "stage/particles.h"
@@ -64,7 +65,7 @@ bool MiniGameFrame::leaveToNextScene() {
     gameLog("next: mini-game %d is not built", next);
     return false;
   }
-  handOver([next] { return createSceneNumber(next); });
+  handOverWhenPresent(this, next, [this, next] { handOver([next] { return createSceneNumber(next); }); });
   return true;
 }
 

@@ -1,7 +1,8 @@
 // bench.mjs: the web edition in headless chromium at a phone's viewport, beside the native
 // host: what the page transfers (as served, and gzip-compressed), the time from page load
 // to its first frame and to the main menu, and the frame times of the busiest screen,
-// each with its target and met/MISSED. `make bench-web` runs it (after make web and
+// the play button on an emulated fast 4G and slow 3G network (DevTools, cache off, gzip on)
+// and the bytes until the main menu, each with its target and met/MISSED. `make bench-web` runs it (after make web and
 // make build); exits 1 if a figure misses its target.
 // Depends on: lib/site.mjs, lib/browser.mjs, lib/touch.mjs, lib/frames.mjs,
 //        lib/native.mjs, node's zlib and child_process.
@@ -31,7 +32,18 @@ const targets = {
   firstFrameMs: 3000,        // from the page's start on localhost, the play button pressed at once
   menuOverChainMs: 1500,     // main menu: the start-up chain's own length, plus hand-over costs
   frameMs: 1000 / 30,        // the game's frame, main-thread time and interval alike
+  fast4gPlayMs: 2500,        // play button usable on fast 4G
+  slow3gPlayMs: 30_000,      // play button usable on slow 3G
+  startBytes: 1.5 * MB,      // bytes until the main menu, the packages fetched behind it aside
 };
+// DevTools' network emulation; throughput in bytes a second. `before` is the figure measured
+// the same way (gzip on) before the site was split into packages, when one 7.8 MB package
+// came ahead of the play button: 7.65 MB on the wire before it.
+const networks = [
+  { name: 'fast 4G', latency: 150, bytesPerSecond: 9e6 / 8, target: 'fast4gPlayMs', beforeMs: 8270 },
+  { name: 'slow 3G', latency: 400, bytesPerSecond: 400e3 / 8, target: 'slow3gPlayMs', beforeMs: 162_200 },
+];
+const beforeBytes = 7.65 * MB;
 
 let failed = false;
 function report(what, value, unit, target, holds) {
@@ -68,6 +80,39 @@ async function playPage(browser, site, busiest, seconds) {
   const frames = await framesOn(page, busiest, 1000);  // past the hand-over's first second
   await context.close();
   return { fetched, times, menuFrame, frames };
+}
+
+// One visit on an emulated network, cache off, the site served gzip-compressed: when the
+// play button can be pressed, and the bytes on the wire until then and until the main menu
+// (the packages the loader fetches behind the first screen counted apart).
+async function onNetwork(browser, site, network) {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.setCacheDisabled', { cacheDisabled: true });
+  await cdp.send('Network.emulateNetworkConditions', {
+    offline: false, latency: network.latency,
+    downloadThroughput: network.bytesPerSecond, uploadThroughput: network.bytesPerSecond,
+  });
+  const urls = new Map();
+  let bytes = 0, behind = 0, playing = false;
+  cdp.on('Network.requestWillBeSent', (e) => urls.set(e.requestId, { url: e.request.url, behind: playing }));
+  cdp.on('Network.loadingFinished', (e) => {
+    if (urls.get(e.requestId)?.behind && /\/pkg\//.test(urls.get(e.requestId).url)) behind += e.encodedDataLength;
+    else bytes += e.encodedDataLength;
+  });
+  let menu = false;
+  page.on('console', (msg) => { if (/^kestrawin: main menu at/.test(msg.text())) menu = true; });
+  await page.goto(`${site.url}index.html`, { timeout: 60_000, waitUntil: 'commit' });
+  await page.locator('#play').waitFor({ state: 'visible', timeout: 300_000 });
+  const playMs = await page.evaluate(() => performance.now());
+  const playBytes = bytes;
+  playing = true;
+  await page.locator('#play').click();
+  for (const end = Date.now() + 60_000; !menu && Date.now() < end;) await page.waitForTimeout(100);
+  await context.close();
+  return { playMs, playBytes, menuBytes: bytes, behind };
 }
 
 // The native host: a scenario of one frame, timed from the process start to its end; and
@@ -118,8 +163,10 @@ async function main() {
   const site = await serveSite();
   const browser = await launch();
   let played;
+  const visits = [];
   try {
     played = await playPage(browser, site, busiest, 10);
+    for (const network of networks) visits.push({ network, ...(await onNetwork(browser, site, network)) });
   } finally {
     await browser.close();
     await site.close();
@@ -151,6 +198,18 @@ async function main() {
   report(`${busiest}: main-thread time a frame, 95th percentile`, percentile(cpu, 95), 'ms', targets.frameMs, le);
   console.log(`${busiest}: main-thread time a frame, worst ${worst(cpu).toFixed(1)} ms`);
   report(`${busiest}: interval between frames, mean`, mean(intervals), 'ms', targets.frameMs + 2, le);
+
+  for (const { network, playMs, playBytes, menuBytes, behind } of visits) {
+    console.log(`${network.name} (${(network.bytesPerSecond * 8 / 1e6).toFixed(1)} Mbit/s, ${network.latency} ms), ` +
+                `cache off, gzip on: ${(playBytes / MB).toFixed(2)} MB before the play button, ` +
+                `${(behind / MB).toFixed(2)} MB of packages behind it by the main menu; ` +
+                `before the split: play button at ${(network.beforeMs / 1000).toFixed(1)} s`);
+    report(`${network.name}: play button usable`, playMs, 'ms', targets[network.target], le);
+    if (network === networks[0]) {
+      console.log(`bytes until the main menu before the split: ${(beforeBytes / MB).toFixed(2)} MB`);
+      report('bytes until the main menu, packages behind it aside', menuBytes, 'MB', targets.startBytes, le);
+    }
+  }
   process.exitCode = failed ? 1 : 0;
 }
 

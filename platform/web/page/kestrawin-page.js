@@ -1,19 +1,22 @@
-// kestrawin-page.js: the page's half of the web host. Sets up emscripten's Module (the
-// game starts only once the play button is pressed, or at once for ?script=...), keeps the
-// canvas on the largest 3:2 box of the window at the device's pixel ratio, shows the
-// turn-your-phone picture in portrait, turns the browser's back into the game's back key,
-// writes the settings through when the page is left. The photos are kestrawin-photos.js's,
-// the phone's life-cycle kestrawin-lifecycle.js's; nothing of the page lies over the canvas
-// while the game plays.
-// For tests: window.kestrawinState() (screen, frames, game time), window.kestrawinReadFile(path), and
-// window.kestrawinResult once a scenario has ended.
+// kestrawin-page.js: the page's half of the web host. Reads the site's settings
+// (kestrawin-config.json), loads the start package with its bar (kestrawin-loader.js) and
+// sets up emscripten's Module: the game starts once the play button is pressed (or at once
+// for the test site's scenario, with every package), then the other packages come behind
+// it and the service worker caches the site. Keeps the canvas on the largest 3:2 box of the
+// window at the device's pixel ratio, shows the turn-your-phone picture in portrait, turns
+// the browser's back into the game's back key and writes the settings through when the page
+// is left. The photos are kestrawin-photos.js's, the phone's life-cycle
+// kestrawin-lifecycle.js's; nothing of the page lies over the canvas while the game plays.
+// Depends on: kestrawin-loader.js; the test site's kestrawin-test.js (page.script) first.
 (function () {
   "use strict";
-  var query = new URLSearchParams(window.location.search);
-  // As the host reads it: the query parameter, else a global the page's host has set.
-  var script = query.get("script") || (typeof window.kestrawinScript === "string" ? window.kestrawinScript : "");
+  var page = (window.kestrawinPage = window.kestrawinPage || {});
+  page.logLines = [];
+  page.started = false;
+  var script = page.script || "";
   var canvas = document.getElementById("canvas");
-  var page = (window.kestrawinPage = { logLines: [], started: false });
+  var loader = window.kestrawinLoader;
+  var runtimeReady = false, startReady = false;
 
   function line(text) {
     page.logLines.push(text);
@@ -70,9 +73,75 @@
         Module._kestrawin_back();
       });
     }
-    Module.callMain([]);
+    Module.callMain(hostOptions());
     if (page.lifecycle) page.lifecycle.started();
     unlockAudio();
+    if (!script) loader.fetchRest(cacheForOffline);
+  }
+
+  // The site's settings the host takes as options (others it reads as page settings).
+  function hostOptions() {
+    var config = page.config || {};
+    return typeof config.makerPage === "string" && config.makerPage ? ["--maker-page", config.makerPage] : [];
+  }
+
+  // The service worker keeps every file of this build for playing offline (https or
+  // localhost only); page.cached is true once it has them all. It starts once every package
+  // is here, so its copies come from the browser's cache rather than the network again.
+  function cacheForOffline() {
+    if (!("serviceWorker" in navigator)) return;
+    navigator.serviceWorker.addEventListener("message", function (e) {
+      if (e.data && e.data.kestrawinCached) {
+        page.cached = true;
+        line("kestrawin: the site is cached for offline play (build " + e.data.kestrawinCached + ")");
+      }
+    });
+    navigator.serviceWorker.startMessages();
+    navigator.serviceWorker.register("kestrawin-sw.js").then(function (registration) {
+      var worker = registration.active || registration.waiting || registration.installing;
+      if (worker) worker.postMessage({ kestrawinAskCached: true });
+      navigator.serviceWorker.ready.then(function (ready) {
+        if (ready.active) ready.active.postMessage({ kestrawinAskCached: true });
+      });
+    }, function (e) { line("kestrawin: no offline cache: " + e.message); });
+  }
+
+  // Settings of the deployed site; a missing or broken file leaves the defaults.
+  function readConfig() {
+    return fetch("kestrawin-config.json", { cache: "no-cache" })
+      .then(function (r) { if (!r.ok) throw new Error("HTTP " + r.status); return r.json(); })
+      .then(function (config) {
+        if (!config || typeof config !== "object" || Array.isArray(config)) throw new Error("not an object");
+        page.config = config;
+      }, function (e) {
+        line("kestrawin: kestrawin-config.json not read (" + e.message + "): default settings");
+        page.config = {};
+      });
+  }
+
+  function showBar(received, total) {
+    document.getElementById("loading-bar").style.width = (total ? (100 * received) / total : 0).toFixed(1) + "%";
+  }
+
+  function failed() {
+    document.getElementById("retry").hidden = false;
+  }
+
+  function ready() {
+    if (!runtimeReady || !startReady) return;
+    if (script) {
+      start();
+      return;
+    }
+    document.getElementById("loading").hidden = true;
+    document.getElementById("play").hidden = false;
+  }
+
+  function loadStart() {
+    Promise.all([readConfig(), loader.fetchStart(!!script)]).then(function () {
+      startReady = true;
+      ready();
+    }, function () {});
   }
 
   window.addEventListener("resize", layout);
@@ -87,23 +156,19 @@
   document.addEventListener("gesturestart", function (e) { e.preventDefault(); });
   // A lost GL context, the phone upright and the wake lock: kestrawin-lifecycle.js.
 
+  canvas.addEventListener("contextmenu", function (e) { e.preventDefault(); });
+  document.getElementById("retry").addEventListener("click", function () {
+    document.getElementById("retry").hidden = true;
+    if (!loader.retry()) loadStart();
+  });
+  loader.onProgress = function (received, total) { if (!page.started) showBar(received, total); };
+  loader.onFailed = failed;
+
   document.getElementById("play").addEventListener("click", function () {
     enterFullScreen();
     start();
   });
 
-  window.kestrawinState = function () {
-    if (!page.started || !Module._kestrawin_screen) return { screen: "", frames: 0, time: 0 };
-    return { screen: Module.UTF8ToString(Module._kestrawin_screen()), frames: Module._kestrawin_frames(),
-             time: Module._kestrawin_game_time() };
-  };
-  window.kestrawinReadFile = function (path) {
-    try {
-      return Module.FS.readFile(path);
-    } catch (e) {
-      return null;
-    }
-  };
 
   var Module = (window.Module = {
     noInitialRun: true,
@@ -111,12 +176,9 @@
     print: line,
     printErr: line,
     onRuntimeInitialized: function () {
-      if (script) {
-        start();
-        return;
-      }
-      document.getElementById("loading").hidden = true;
-      document.getElementById("play").hidden = false;
+      loader.attach(Module.FS);
+      runtimeReady = true;
+      ready();
     },
     onAbort: function (what) {
       line("kestrawin: aborted: " + what);
@@ -124,5 +186,7 @@
         window.kestrawinResult = { passed: false, exitCode: 3, log: page.logLines.join("\n") };
     },
   });
+  page.module = Module;
   layout();
+  loadStart();
 })();

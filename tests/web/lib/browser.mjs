@@ -1,6 +1,6 @@
 // browser.mjs: Debian's chromium, headless with its software WebGL (SwiftShader behind
-// ANGLE), started by playwright-core; the phone's context; waits that always time out; the
-// GPU process and its resident memory.
+// ANGLE), started by playwright-core, or with a kept profile; the phone's context; waits that
+// always time out; the GPU process and its resident memory.
 // Depends on: playwright-core, node's child_process (to find chromium on PATH), fs (/proc).
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
@@ -27,6 +27,18 @@ export async function launch() {
   const executablePath = chromiumPath();
   try {
     return await chromium.launch({ executablePath, headless: true, args: flags, timeout: 60_000 });
+  } catch (err) {
+    const first = String(err.message).split('\n').find((line) => line.trim()) ?? String(err);
+    throw new Error(`chromium (${executablePath}) could not start: ${first}`);
+  }
+}
+
+// The browser with a profile kept in `dir` (a service worker and its cache outlive a page),
+// as one context with `options` (e.g. phone).
+export async function launchPersistent(dir, options) {
+  const executablePath = chromiumPath();
+  try {
+    return await chromium.launchPersistentContext(dir, { executablePath, headless: true, args: flags, timeout: 60_000, ...options });
   } catch (err) {
     const first = String(err.message).split('\n').find((line) => line.trim()) ?? String(err);
     throw new Error(`chromium (${executablePath}) could not start: ${first}`);

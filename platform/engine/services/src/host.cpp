@@ -1,7 +1,7 @@
 // host.cpp: the desktop side of the host hooks.
 // Holds: the record of opened addresses, the installable URL opener and exit handler,
-//        the parents' gate and guide settings, whether store pages open, the photo keeper
-//        and the photo album.
+//        the parents' gate and guide settings, whether store pages open, the photo keeper,
+//        the photo album and the package progress.
 //        Addresses are only logged, recorded and handed to an installed opener; nothing
 //        here starts a process or a shell. The exit writes the stored settings through
 //        first.
@@ -23,6 +23,7 @@ struct HostState {
   std::function<void(const std::string&)> opener;
   std::function<void()> exitHandler;
   std::function<void(const std::string&)> photoKeeper;
+  std::function<float(const std::string&)> packageProgress;
   bool parentalGate = false;
   bool guide = false;
   bool storePagesOpen = true;
@@ -119,6 +120,16 @@ PhotoAlbum photoAlbum() { return get(&HostState::album); }
 bool hasPhotoAlbum() {
   std::lock_guard lock(state().mutex);
   return bool(state().album.photos);
+}
+
+void setPackageProgress(std::function<float(const std::string&)> progress) {
+  put(&HostState::packageProgress, std::move(progress));
+}
+
+// Called outside the lock: the host's function may take its time.
+float packageProgress(const std::string& name) {
+  std::function<float(const std::string&)> progress = get(&HostState::packageProgress);
+  return progress ? progress(name) : 1.0f;
 }
 
 }  // namespace stage::host

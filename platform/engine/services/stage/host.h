@@ -3,8 +3,9 @@
 //        (tests intercept it), the record of opened URLs, whether the host asks for the
 //        parents' gate before an address is opened, whether the mini-games' guide is on,
 //        whether a store address leads anywhere, the photo keeper a host installs to keep a
-//        copy of each photo the game writes, and the album of the photos it keeps (the
-//        parents' album shows it).
+//        copy of each photo the game writes, the album of the photos it keeps (the
+//        parents' album shows it), and how far a screen's package of files has arrived (a
+//        host that loads the package in parts).
 // Depends on: nothing but the standard library.
 #pragma once
 #include <functional>
@@ -62,5 +63,11 @@ struct PhotoAlbum {
 void setPhotoAlbum(PhotoAlbum album);
 PhotoAlbum photoAlbum();
 bool hasPhotoAlbum();
+
+// How far the files of package `name` have arrived: 1 when they are all there (always, for
+// a host that installs none: the whole package is on disk), 0 to 1 while they come, below 0
+// while their download has failed (the host offers a retry).
+void setPackageProgress(std::function<float(const std::string& name)> progress);
+float packageProgress(const std::string& name);
 
 }  // namespace stage::host
