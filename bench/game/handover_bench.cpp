@@ -2,20 +2,25 @@
 // through the whole day (policy, splash, menu, map, the ten mini-games each to its popup,
 // the photo, the snapshot screen, home), a round of menu → map → mini-game 1 → home (the
 // map) → menu, the wake-up walkthrough (the popup's replay, then its home) and the closing
-// walkthrough (the snapshot screen's retry).
-// A frame's cost is the main thread's wall time from the end of one frame to the end of
-// the next (touch handling in between included, the runner's screenshots not): what the
-// player waits for, work on other threads competing for the cores included. Its CPU time
-// is printed beside it. Mesa's rasteriser runs on the main thread (LP_NUM_THREADS=0), so
-// drawing counts in full. A hand-over is the frames of its fade and the frame before and
-// after it. For each, the worst frame and where its time went — decoding images, parsing
-// and building scene files, uploading textures, other — then the busiest screen's frames
-// outside hand-overs. Run it on two cores (`taskset -c 0,1`) to see a small phone's.
+// walkthrough (the snapshot screen's retry) — first quiet (on the cores it was given), then
+// contended (on two of them, a busy process of its own spinning on one, as the system and
+// other apps keep a phone's cores busy).
+// A frame's cost is the main thread's wall time from the frame's start to its end (touch
+// handling before it included, the runner's screenshots not): what the player waits for,
+// work on other threads competing for the cores included. Its CPU time is printed beside
+// it. Mesa's rasteriser runs on the main thread (LP_NUM_THREADS=0), so drawing counts in
+// full. A hand-over is the frames of its fade and the frame before and after it; they are
+// paced to 30 a second, as a display paces them. For each, the worst frame quiet and
+// contended, and where the contended one's time went — decoding images (waits for a
+// worker included), parsing and building scene files, uploading textures, other — then the
+// busiest screen's frames outside hand-overs (quiet). Run it on two cores
+// (`taskset -c 0,1`) to see a small phone's.
 // With --slices the images decode in slices of the main thread's frames, as where there
 // are no threads (the web edition), instead of on worker threads.
-// Targets: every hand-over's worst frame and the busiest screen's mean frame within the
-// 33.3 ms budget of 30 frames a second. Exits 1 when a run does not pass.
-// Depends on: game_runs.h, runner/node_lookup.h, stage core (director, cost meter),
+// Targets: every hand-over's worst frame, quiet and contended, and the busiest screen's
+// mean frame within the 33.3 ms budget of 30 frames a second, on wall time. Exits 1 when
+// a run does not pass or the contended setting cannot be made.
+// Depends on: busy_core.h, game_runs.h, runner/node_lookup.h, stage core (director, cost meter),
 //        stage/image.h (the decoding back-end).
 #include <algorithm>
 #include <chrono>
