@@ -1,7 +1,8 @@
-// image_workers_test.cpp: the decoding workers run below the main thread. A worker is held
-// in reading its file (a pipe that this test keeps open and writes nothing to), found by
-// its name, and its priority read back from the thread; the thread that queued the load
-// keeps its own.
+// image_workers_test.cpp: the decoding workers run below the main thread, and a picture
+// wanted now does not wait long for one. A worker is held in reading its file (a pipe that
+// this test keeps open and writes nothing to): found by its name, its priority is read
+// back from the thread, and the thread that queued the load keeps its own; asked for the
+// pixels meanwhile, the asking thread decodes the file (by then a real picture) itself.
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/resource.h>
@@ -13,10 +14,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <thread>
 
 #include "asset_fixture.h"
 #include "src/image_loads.h"
+#include "src/png_rows.h"
 
 namespace assets_test {
 namespace {
@@ -40,24 +43,28 @@ int niceOf(pid_t thread) {
   return errno == 0 ? nice : -100;
 }
 
+// The write end of the pipe at `path`, opened once a worker has opened its read end
+// (opening it without waiting fails until then); -1 after 10 s.
+int writeEndOnceRead(const std::string& path) {
+  for (int tries = 0; tries < 1000; ++tries) {
+    const int writer = open(path.c_str(), O_WRONLY | O_NONBLOCK);
+    if (writer >= 0) return writer;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
+}
+
 TEST_F(AssetTest, DecodingWorkersRunBelowTheThreadThatQueuedThem) {
   UsingImageDecoding threads(stage::ImageDecoding::Threads);
   const std::string pipe = (root_ / "held.png").string();
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  // Open for reading and writing: the worker's open goes through, and its read waits for
-  // bytes or for the last writer to go.
-  const int writer = open(pipe.c_str(), O_RDWR);
-  ASSERT_GE(writer, 0);
   const int ownNice = niceOf(gettid());
   const int ownPolicy = sched_getscheduler(0);
   std::shared_ptr<stage::ImageLoad> load = stage::queueImageLoad(pipe);
+  const int writer = writeEndOnceRead(pipe);  // the worker now waits for bytes
+  ASSERT_GE(writer, 0) << "no worker opened the pipe";
 
-  // A worker names itself once its priority is set.
-  std::vector<pid_t> workers;
-  for (int tries = 0; tries < 1000 && workers.empty(); ++tries) {  // at most 10 s
-    workers = threadsNamed(stage::kImageWorkerName);
-    if (workers.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  const std::vector<pid_t> workers = threadsNamed(stage::kImageWorkerName);
   EXPECT_FALSE(workers.empty()) << "no thread called " << stage::kImageWorkerName;
   for (pid_t worker : workers) {
     EXPECT_EQ(niceOf(worker), std::min(ownNice + stage::kImageWorkerNiceBelow, 19)) << "thread " << worker;
@@ -66,14 +73,35 @@ TEST_F(AssetTest, DecodingWorkersRunBelowTheThreadThatQueuedThem) {
   EXPECT_EQ(niceOf(gettid()), ownNice) << "the queuing thread's own priority is unchanged";
   EXPECT_EQ(sched_getscheduler(0), ownPolicy);
 
-  if (workers.empty()) {
-    load->cancel();  // nobody may open the pipe once it is closed
-    close(writer);
-    return;
-  }
   close(writer);  // the worker reads an empty file
-  EXPECT_FALSE(load->take().has_value());
+  stage::waitForImageDecodes();
   EXPECT_EQ(logCount("held.png"), 1u);
+}
+
+// Kept off the cores for long, as a worker below the main thread can be by other work.
+TEST_F(AssetTest, APictureWantedNowIsDecodedHereWhenItsWorkerIsHeld) {
+  UsingImageDecoding threads(stage::ImageDecoding::Threads);
+  const std::string path = (root_ / "late.png").string();
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  std::shared_ptr<stage::ImageLoad> load = stage::queueImageLoad(path);
+  const int writer = writeEndOnceRead(path);
+  ASSERT_GE(writer, 0) << "no worker opened the pipe";
+  // The name now gives a picture; the worker still reads the pipe it opened.
+  const std::string picture = writeImage("picture.png", 40, 30);
+  fs::rename(picture, path);
+
+  std::future<std::optional<stage::StoredTexels>> asked = std::async(std::launch::async, [&] { return load->take(); });
+  const bool answered = asked.wait_for(std::chrono::seconds(10)) == std::future_status::ready;
+  close(writer);  // the worker reads an empty file, and its result is dropped
+  ASSERT_TRUE(answered) << "the pixels waited for the held worker";
+  std::optional<stage::StoredTexels> texels = asked.get();
+  std::optional<stage::StoredTexels> expected = stage::PngRows::open(path)->take();
+  ASSERT_TRUE(texels && expected);
+  EXPECT_EQ(texels->pixels, expected->pixels);
+  EXPECT_EQ(texels->width, expected->width);
+  EXPECT_EQ(texels->height, expected->height);
+  stage::waitForImageDecodes();
+  EXPECT_EQ(logCount("late.png"), 1u) << "the worker's empty read, logged";
 }
 
 }  // namespace

@@ -34,14 +34,15 @@ namespace stage {
 
 // --- one load ----------------------------------------------------------------------------
 
+std::optional<StoredTexels> ImageLoad::decode() const {
+  ScopedCost cost(CostKind::Decode);
+  std::unique_ptr<PngRows> rows = PngRows::open(path_);
+  return rows ? rows->take() : std::nullopt;
+}
+
 bool ImageLoad::runIfUnclaimed() {
   if (claimed_.exchange(true)) return false;
-  std::optional<StoredTexels> texels;
-  {
-    ScopedCost cost(CostKind::Decode);
-    if (std::unique_ptr<PngRows> rows = PngRows::open(path_)) texels = rows->take();
-  }
-  finish(std::move(texels));
+  finish(decode());
   return true;
 }
 
@@ -71,6 +72,7 @@ void ImageLoad::finish(std::optional<StoredTexels> texels) {
 #if KESTRAWIN_IMAGE_THREADS
   std::lock_guard<std::mutex> lock(mutex_);
 #endif
+  if (done_) return;  // decoded twice (see take): the first result stands
   result_ = std::move(texels);
   done_ = true;
 #if KESTRAWIN_IMAGE_THREADS
@@ -88,10 +90,17 @@ std::optional<StoredTexels> ImageLoad::take() {
     rows_.reset();
   } else if (!runIfUnclaimed()) {
 #if KESTRAWIN_IMAGE_THREADS
+    // A worker is on it. Running below the main thread, it may be kept off the cores for
+    // long by other work, so the wait is short; then this thread decodes the file too.
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!done_) {
+    bool finished = done_;
+    if (!finished) {
       ScopedWait wait(CostKind::Decode);
-      finished_.wait(lock, [this] { return done_; });
+      finished = finished_.wait_for(lock, kWorkerGrace, [this] { return done_; });
+    }
+    if (!finished) {
+      lock.unlock();
+      finish(decode());
     }
 #endif
   }
