@@ -1,40 +1,48 @@
 // image_loads.cpp: the loads of package images and their two back-ends.
 // Holds: ImageLoad's claim-once decoding, the worker back-end (a few
 //        threads that start with a burst of loads and end once the queue is empty, so none
-//        outlives the work at exit), the slice back-end (loads decoded a few rows at a time
+//        outlives the work at exit; each runs below the main thread), the slice back-end (loads decoded a few rows at a time
 //        at the end of the main thread's frames while the frame has time left), the choice
 //        between them, and waitForImageDecodes.
 // Depends on: image_loads.h, png_rows.h, stage/director.h (the end-of-frame work),
-//        stage/cost_meter.h.
+//        stage/cost_meter.h, stage/log.h; Linux's per-thread nice value (setpriority).
 #include "image_loads.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 
 #include "stage/cost_meter.h"
 #include "stage/director.h"
 
 #if KESTRAWIN_IMAGE_THREADS
+#include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <system_error>
 #include <thread>
 #endif
 
+#include "stage/log.h"
+
 namespace stage {
 
 // --- one load ----------------------------------------------------------------------------
 
+std::optional<StoredTexels> ImageLoad::decode() const {
+  ScopedCost cost(CostKind::Decode);
+  std::unique_ptr<PngRows> rows = PngRows::open(path_);
+  return rows ? rows->take() : std::nullopt;
+}
+
 bool ImageLoad::runIfUnclaimed() {
   if (claimed_.exchange(true)) return false;
-  std::optional<StoredTexels> texels;
-  {
-    ScopedCost cost(CostKind::Decode);
-    if (std::unique_ptr<PngRows> rows = PngRows::open(path_)) texels = rows->take();
-  }
-  finish(std::move(texels));
+  finish(decode());
   return true;
 }
 
@@ -64,6 +72,7 @@ void ImageLoad::finish(std::optional<StoredTexels> texels) {
 #if KESTRAWIN_IMAGE_THREADS
   std::lock_guard<std::mutex> lock(mutex_);
 #endif
+  if (done_) return;  // decoded twice (see take): the first result stands
   result_ = std::move(texels);
   done_ = true;
 #if KESTRAWIN_IMAGE_THREADS
@@ -81,10 +90,17 @@ std::optional<StoredTexels> ImageLoad::take() {
     rows_.reset();
   } else if (!runIfUnclaimed()) {
 #if KESTRAWIN_IMAGE_THREADS
+    // A worker is on it. Running below the main thread, it may be kept off the cores for
+    // long by other work, so the wait is short; then this thread decodes the file too.
     std::unique_lock<std::mutex> lock(mutex_);
-    if (!done_) {
+    bool finished = done_;
+    if (!finished) {
       ScopedWait wait(CostKind::Decode);
-      finished_.wait(lock, [this] { return done_; });
+      finished = finished_.wait_for(lock, kWorkerGrace, [this] { return done_; });
+    }
+    if (!finished) {
+      lock.unlock();
+      finish(decode());
     }
 #endif
   }
@@ -108,6 +124,27 @@ size_t unclaimed(const std::deque<std::shared_ptr<ImageLoad>>& queue) {
 }
 
 #if KESTRAWIN_IMAGE_THREADS
+// A worker puts itself below the thread that started it (the main thread) when it starts,
+// as a phone's background threads do: where the two want the same core the main thread's
+// frame has it, and the decoding runs in the time between frames and on the other cores.
+// Linux keeps a nice value per thread, set on the thread id; the worker starts with its
+// starter's. Named for the profilers.
+void runBelowMainThread() {
+#ifdef __linux__
+  struct Named {
+    ~Named() { pthread_setname_np(pthread_self(), kImageWorkerName); }  // once the priority is set
+  } named;
+  const id_t self = id_t(gettid());
+  errno = 0;
+  const int started = getpriority(PRIO_PROCESS, self);
+  if (errno != 0 || setpriority(PRIO_PROCESS, self, std::min(started + kImageWorkerNiceBelow, 19)) != 0) {
+    static std::atomic<bool> logged{false};
+    if (!logged.exchange(true))
+      logWrite(LogLevel::Warn, "assets", "image workers run at the main thread's priority: %s", strerror(errno));
+  }
+#endif
+}
+
 // Workers start with a burst of loads and end as soon as the queue is empty. The back-end
 // itself is never destroyed: a worker still running at exit finds it whole.
 class WorkerThreads : public BackEnd {
@@ -146,18 +183,16 @@ class WorkerThreads : public BackEnd {
   }
 
  private:
-  // One thread fewer than the cores this process may run on (the main thread and the GL
-  // driver keep one), at least one and at most four.
+  // One thread fewer than the cores this process may run on now (the main thread and the
+  // GL driver keep one), at least one and at most four.
   static int maxWorkers() {
-    static const int most = [] {
-      cpu_set_t set;
-      int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(std::thread::hardware_concurrency());
-      return std::clamp(cores - 1, 1, 4);
-    }();
-    return most;
+    cpu_set_t set;
+    const int cores = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : int(std::thread::hardware_concurrency());
+    return std::clamp(cores - 1, 1, 4);
   }
 
   void work() {
+    runBelowMainThread();
     for (;;) {
       std::shared_ptr<ImageLoad> load;
       {

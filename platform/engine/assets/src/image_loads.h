@@ -1,13 +1,15 @@
 // image_loads.h: package images decoded away from the frame that asked for them.
-// Holds: ImageLoad (one file: decoded once — by the back-end, or by the thread that needs
-//        its pixels first — to its texels that are not clear, through PngRows; cancelled
-//        when its texture goes first; the slice back-end decodes it a few rows at a time)
+// Holds: ImageLoad (one file's texels that are not clear, through PngRows: decoded by the
+//        back-end, or by the thread that needs its pixels first — which decodes it too when
+//        a worker keeps it waiting, the first result standing; cancelled when its texture
+//        goes first; the slice back-end decodes it a few rows at a time)
 //        and queueImageLoad, which hands a file to the chosen back-end: worker threads,
 //        or slices of the main thread's frames (stage/image.h chooses).
 // Depends on: png_rows.h, stage/image.h, stage/texture.h (StoredTexels), the standard
 //        library's threads where the platform has them (KESTRAWIN_IMAGE_THREADS).
 #pragma once
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,6 +28,10 @@
 
 namespace stage {
 
+// How long a picture wanted now waits for the worker decoding it: a few milliseconds, about
+// what decoding a screen-sized picture takes.
+inline constexpr std::chrono::milliseconds kWorkerGrace{5};
+
 class ImageLoad {
  public:
   explicit ImageLoad(std::string fullPath) : path_(std::move(fullPath)) {}
@@ -42,8 +48,9 @@ class ImageLoad {
     cancelled_ = true;
     claimed_.exchange(true);
   }
-  // The decoded texels (waiting when another thread is on them, decoding them here when
-  // nobody began); nullopt when the file did not decode (logged). Only once.
+  // The decoded texels (decoding them here when nobody began; when another thread is on
+  // them, waiting up to kWorkerGrace, then decoding them here too, the first result
+  // standing); nullopt when the file did not decode (logged). Only once.
   std::optional<StoredTexels> take();
   bool taken() const { return taken_; }
   bool claimed() const { return claimed_.load(); }
@@ -51,6 +58,7 @@ class ImageLoad {
 
  private:
   std::string path_;
+  std::optional<StoredTexels> decode() const;
   void finish(std::optional<StoredTexels> texels);
 
   std::atomic<bool> claimed_{false}, cancelled_{false};

@@ -45,7 +45,12 @@ std::optional<PixelSize> readPngSize(const std::string& fullPath);
 // the frame is younger than the slice deadline (the default without threads; a host whose
 // threads cannot be had sets it). Either way a texture whose pixels are wanted before they
 // are decoded (drawn, read) is decoded there and then. Without threads, Threads means Slices.
+// Worker threads run below the main thread: their nice value is this much above that of
+// the thread that started them (a phone's background threads are 10 below its display's
+// and apps' default), 19 at most; they are named kImageWorkerName.
 enum class ImageDecoding { Threads, Slices };
+inline constexpr int kImageWorkerNiceBelow = 10;
+inline constexpr const char* kImageWorkerName = "image decode";
 void setImageDecoding(ImageDecoding how);
 ImageDecoding imageDecoding();
 // How long after its start a frame's slices may go on, in seconds. By default 26 ms: the
