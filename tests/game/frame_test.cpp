@@ -576,5 +576,6 @@ TEST(FrameRub, CompletesAtTheMoveThatFindsTheOpacityBelow21) {
     EXPECT_EQ(moves, MiniGameFrame::rubMovesToDone(from)) << "from " << from;
     EXPECT_EQ(worn->getOpacity(), std::min(from, 20)) << "from " << from;
   }
+  stage::AutoreleasePool::current().drain();  // the nodes' creation references, with no frame to drain them
   EXPECT_EQ(MiniGameFrame::rubMovesToDone(255), 236);
 }
