@@ -115,10 +115,9 @@ test-web: build web web-test-deps
 	cd tests/web && for t in $(WEB_TESTS); do node --test $(call WEB_TEST_REPORT,web-$$t-results) $$t.test.mjs || exit 1; done
 	cd tests/web && KESTRAWIN_WEB_JOBS=$(WEB_TEST_JOBS) node --test $(call WEB_TEST_REPORT,web-scenarios-results) scenarios.test.mjs
 
-# The page's figures, then the same page at a phone's speed (CPU throttled), each printing
-# its targets; the second runs whatever the first found, and either's miss fails the target.
+# The page's figures, then the same page at a phone's speed (CPU throttled), in one table.
 bench-web: build web web-test-deps
-	cd tests/web && { node bench.mjs; first=$$?; node bench_cpu.mjs && exit $$first; }
+	python3 bench/run_benchmarks.py $(BUILD)/bench --web tests/web bench.mjs bench_cpu.mjs
 
 # Debian's python (where python3-cairo and python3-mido live), whatever python3 is first on PATH.
 assets: asset-deps
@@ -167,12 +166,12 @@ play: configure
 	cmake --build $(BUILD) -j $(JOBS) --target kestrawin
 	$(BUILD)/platform/desktop/kestrawin $(PLAY_ARGS)
 
-# Every benchmark of $(BUILD)/bench (BENCHES="bench_engine bench_render" picks some), their
-# output as it comes, then one table: benchmark, figure, target, met/MISSED. Fails when a
-# target is missed or a benchmark fails.
+# Every benchmark of $(BUILD)/bench and the web edition's (tests/web/bench*.mjs; BENCHES=
+# "bench_engine bench.mjs" picks some), their output as it comes, then one table: benchmark,
+# figure, target, met/MISSED. Fails when a target is missed or a benchmark fails.
 BENCHES ?=
-bench: build
-	python3 bench/run_benchmarks.py $(BUILD)/bench $(BENCHES)
+bench: build web web-test-deps
+	python3 bench/run_benchmarks.py $(BUILD)/bench --web tests/web $(BENCHES)
 
 # Retakes docs/screens: runs the scenarios that take its screenshots in a fresh shots folder,
 # replaces every committed one with what they draw, and tiles the contact sheet (the test

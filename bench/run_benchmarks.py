@@ -3,12 +3,13 @@
 
 Holds: the verdict lines' reading (verdict_of: a line naming a target, "(target <= ...)",
 "(goal <= ...)" or "goal: ...:", and a verdict, "met", "MISSED" or "NOT met"), the run of
-every bench_* executable in the folder given, and the closing table: benchmark, figure,
-target, met/MISSED. Exits 1 when a target is missed, a benchmark fails or one names no
+every bench_* executable in the folder given (then, with --web DIR, every executable
+bench*.mjs of the browser tests' folder, run there), and the closing table: benchmark,
+figure, target, met/MISSED. Exits 1 when a target is missed, a benchmark fails or one names no
 target at all, so `make bench` is a check; 0 otherwise.
 Depends on: python3 alone.
 
-    python3 bench/run_benchmarks.py build/bench [bench_engine ...]
+    python3 bench/run_benchmarks.py build/bench [--web tests/web] [bench_engine ...]
 
 The benchmarks' own output passes through as it comes. Nothing here knows a benchmark's
 lines: whatever a benchmark prints in that form is collected, so benchmarks stay free to
@@ -51,17 +52,17 @@ def verdict_of(line):
     return figure, " ".join(target.split()), "met" if verdict.group(1) == "met" else "MISSED"
 
 
-def benchmarks(folder, names):
-    found = sorted(n for n in os.listdir(folder) if n.startswith("bench_")
+def benchmarks(folder, names, prefix="bench_", suffix=""):
+    found = sorted(n for n in os.listdir(folder) if n.startswith(prefix) and n.endswith(suffix)
                    and os.path.isfile(os.path.join(folder, n)) and os.access(os.path.join(folder, n), os.X_OK))
     return [n for n in found if not names or n in names]
 
 
 def run(folder, name, rows):
-    """Runs one benchmark, its output passing through; adds its rows; its exit status."""
+    """Runs one benchmark in its folder, its output passing through; adds its rows; its exit status."""
     print(f"== {name}", flush=True)
-    process = subprocess.Popen([os.path.join(folder, name)], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                               text=True, errors="replace")
+    process = subprocess.Popen([os.path.join(os.path.abspath(folder), name)], cwd=folder, stdout=subprocess.PIPE,
+                               stderr=subprocess.STDOUT, text=True, errors="replace")
     named = 0
     for line in process.stdout:
         sys.stdout.write(COLOUR.sub("", line))
@@ -87,17 +88,28 @@ def table(rows):
 
 
 def main(argv):
-    if len(argv) < 2 or not os.path.isdir(argv[1]):
-        print("usage: run_benchmarks.py BENCH_FOLDER [bench_NAME ...]", file=sys.stderr)
+    args = argv[1:]
+    web = None
+    if "--web" in args:
+        at = args.index("--web")
+        web = args[at + 1] if at + 1 < len(args) else None
+        del args[at:at + 2]
+        if not web or not os.path.isdir(web):
+            print("run_benchmarks: --web takes the browser tests' folder", file=sys.stderr)
+            return 2
+    if not args or not os.path.isdir(args[0]):
+        print("usage: run_benchmarks.py BENCH_FOLDER [--web DIR] [bench_NAME ...]", file=sys.stderr)
         return 2
-    folder, names = argv[1], argv[2:]
-    found = benchmarks(folder, names)
+    folder, names = args[0], args[1:]
+    found = [(folder, n) for n in benchmarks(folder, names)]
+    if web:
+        found += [(web, n) for n in benchmarks(web, names, "bench", ".mjs")]
     if not found:
         print(f"run_benchmarks: no bench_* executable in {folder}", file=sys.stderr)
         return 2
     rows = []
-    for name in found:
-        run(folder, name, rows)
+    for where, name in found:
+        run(where, name, rows)
     missed = sum(1 for r in rows if r[3] != "met")
     print()
     print(table(rows))

@@ -39,15 +39,20 @@ class VerdictLines(unittest.TestCase):
 
 
 class Runs(unittest.TestCase):
-    def run_with(self, scripts):
-        with tempfile.TemporaryDirectory() as folder:
+    def run_with(self, scripts, web_scripts=None):
+        def write(folder, scripts):
             for name, body in scripts.items():
                 path = os.path.join(folder, name)
                 with open(path, "w") as f:
                     f.write("#!/bin/sh\n" + body + "\n")
                 os.chmod(path, 0o755)
-            done = subprocess.run([sys.executable, os.path.join(HERE, "run_benchmarks.py"), folder],
-                                  capture_output=True, text=True)
+        with tempfile.TemporaryDirectory() as folder, tempfile.TemporaryDirectory() as web:
+            write(folder, scripts)
+            command = [sys.executable, os.path.join(HERE, "run_benchmarks.py"), folder]
+            if web_scripts is not None:
+                write(web, web_scripts)
+                command += ["--web", web]
+            done = subprocess.run(command, capture_output=True, text=True)
             return done.returncode, done.stdout
 
     def test_every_target_met_exits_0_and_ends_with_the_table(self):
@@ -72,6 +77,18 @@ class Runs(unittest.TestCase):
                 self.assertEqual(code, 1, out)
                 self.assertIn(row, out[out.index("benchmark"):])
                 self.assertIn("MISSED", out.splitlines()[-1])
+
+    def test_the_browser_benchmarks_join_the_table_and_run_in_their_folder(self):
+        code, out = self.run_with({"bench_a": "echo 'a: 1 ms (target <= 2 ms): met'"},
+                                  {"bench.mjs": "[ -f lib.mjs ] && echo 'w: 2 s (target <= 2.5 s): met'",
+                                   "bench_cpu.mjs": "echo 'c: 30 fps (target >= 29.5 fps): MISSED'",
+                                   "lib.mjs": "echo 'not a benchmark'; exit 9"})
+        self.assertEqual(code, 1, out)
+        table = out[out.index("benchmark"):]
+        self.assertRegex(table, r"bench\.mjs +w: 2 s +<= 2\.5 s +met")  # run in its own folder
+        self.assertRegex(table, r"bench_cpu\.mjs +c: 30 fps +>= 29\.5 fps +MISSED")
+        self.assertNotIn("not a benchmark", out)
+        self.assertIn("2 of 3 targets met, 1 MISSED", out)
 
 
 if __name__ == "__main__":

@@ -1,3 +1,4 @@
+#!/usr/bin/env node
 // bench.mjs: the web edition in headless chromium at a phone's viewport, beside the native
 // host: what the page transfers (as served, and gzip-compressed), the time from page load
 // to its first frame and to the main menu, and the frame times of the busiest screen,

@@ -1,3 +1,4 @@
+#!/usr/bin/env node
 // bench_cpu.mjs: the web edition at a phone's speed. Headless chromium at the phone's
 // viewport with DevTools CPU throttling at x1, x4 (a mid-range phone) and x6: a finger
 // plays the main menu, the level map and each of the three busiest mini-games, and the
