@@ -45,6 +45,23 @@ TEST_F(FileUtilsTest, ResolvesTheRootFirstThenEachSearchPathInOrder) {
   }
 }
 
+// A name found is remembered: looked up again it is the same file while that is there, the
+// next in order once it is gone, and the search paths' own once they change.
+TEST_F(FileUtilsTest, ANameFoundBeforeFollowsItsFileAndTheSearchPaths) {
+  writeFile("misc/a.png", "misc");
+  writeFile("scenes/a.png", "scenes");
+  auto* files = FileUtils::getInstance();
+  files->addSearchPath("misc");
+  files->addSearchPath("scenes");
+  EXPECT_EQ(files->fullPathForFilename("a.png"), (root_ / "misc/a.png").string());
+  fs::remove(root_ / "misc/a.png");
+  EXPECT_EQ(files->fullPathForFilename("a.png"), (root_ / "scenes/a.png").string());
+  files->setSearchPaths({"misc"});
+  EXPECT_EQ(files->fullPathForFilename("a.png"), "");
+  writeFile("misc/a.png", "misc");
+  EXPECT_EQ(files->fullPathForFilename("a.png"), (root_ / "misc/a.png").string());
+}
+
 TEST_F(FileUtilsTest, AbsoluteNamesAndAbsoluteSearchPathsAreUsedAsGiven) {
   std::string elsewhere = writeFile("outside/x.txt", "x");
   auto* files = FileUtils::getInstance();

@@ -60,27 +60,40 @@ FileUtils* FileUtils::getInstance() {
   return instance;
 }
 
-void FileUtils::setDefaultResourceRootPath(const std::string& root) { root_ = withSlash(root); }
+void FileUtils::setDefaultResourceRootPath(const std::string& root) {
+  root_ = withSlash(root);
+  found_.clear();
+}
 
 const std::string& FileUtils::getDefaultResourceRootPath() const { return root_; }
 
 void FileUtils::addSearchPath(const std::string& path) {
   // Adding a path twice would only repeat the same lookups.
   if (std::find(searchPaths_.begin(), searchPaths_.end(), path) == searchPaths_.end()) searchPaths_.push_back(path);
+  found_.clear();
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+  searchPaths_ = paths;
+  found_.clear();
+}
 
 const std::vector<std::string>& FileUtils::getSearchPaths() const { return searchPaths_; }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return "";
   if (isAbsolute(name)) return isFile(name) ? name : "";
+  auto known = found_.find(name);
+  if (known != found_.end()) {
+    if (isFile(known->second)) return known->second;
+    found_.erase(known);  // gone since: looked for again
+  }
+  auto remember = [&](const std::string& full) { return found_[name] = full; };
   std::string direct = root_ + name;
-  if (isFile(direct)) return direct;
+  if (isFile(direct)) return remember(direct);
   for (const std::string& search : searchPaths_) {
     std::string candidate = withSlash(isAbsolute(search) ? search : root_ + search) + name;
-    if (isFile(candidate)) return candidate;
+    if (isFile(candidate)) return remember(candidate);
   }
   return "";
 }
