@@ -166,6 +166,9 @@ int startWebGame(std::function<stage::Application*()> makeApplication, const std
     return 1;
   }
   keepPhotosInTheBrowser();
+  // On the wall clock a fade holds black at its middle until the incoming screen's
+  // pictures are decoded in the frames' slices, rather than decoding them in its first frame.
+  stage::Director::getInstance()->setHandOverWaitsForEndOfFrameWork(true);
   listenForInput(*play->host, visibility);
   emscripten_request_animation_frame_loop(tick, nullptr);
   return 0;

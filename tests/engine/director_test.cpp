@@ -95,7 +95,10 @@ TEST_F(Hand, TheOutgoingScreensOwnPicturesGoAtTheMiddleAndLeaveTheCacheAtTheEnd)
 
 TEST_F(Hand, EndOfFrameWorkRunsAfterDrawingWithTheFramesStart) {
   std::vector<double> starts;
-  director()->setEndOfFrameWork([&](double start) { starts.push_back(start); });
+  director()->setEndOfFrameWork([&](double start) {
+    starts.push_back(start);
+    return false;
+  });
   runScene();
   driver->frames(3);
   director()->setEndOfFrameWork({});
@@ -103,6 +106,49 @@ TEST_F(Hand, EndOfFrameWorkRunsAfterDrawingWithTheFramesStart) {
   ASSERT_EQ(starts.size(), 3u);
   EXPECT_LT(starts[0], starts[1]);
   EXPECT_LT(starts[1], starts[2]);
+}
+
+// A fade whose host waits for the end-of-frame work holds black at its middle, drawing
+// neither scene, while work is left (at most TransitionFade::kMaxHold), then goes on
+// from the middle; without the wait, or with no work left, it keeps its 15 frames.
+TEST_F(Hand, AFadeHoldsBlackAtItsMiddleWhileEndOfFrameWorkIsLeft) {
+  struct Case {
+    bool waits;
+    int workFrames;  // frames of the hand-over whose end-of-frame work leaves some
+    int heldFrames;  // of them, frames held (the middle's own among them)
+    int fadeFrames;  // frames until the fade is over
+  };
+  // The middle is crossed in the fade's 8th frame; 30 frames are a second.
+  const Case cases[] = {{false, 100, 0, 15}, {true, 0, 0, 15}, {true, 12, 5, 15 + 4}, {true, 100, 30, 15 + 29}};
+  RecordingRenderer renderer;
+  director()->setRenderer(&renderer);
+  for (const Case& c : cases) {
+    int framesLeft = c.workFrames;
+    director()->setEndOfFrameWork([&](double) { return --framesLeft > 0; });
+    director()->setHandOverWaitsForEndOfFrameWork(c.waits);
+    Scene* old = runScene();
+    old->addChild(Sprite::createWithTexture(Texture2D::createSolid(2, 2, Color4B{})));
+    framesLeft = c.workFrames;
+    director()->replaceScene(Scene::create());
+    int frames = 0, heldFrames = 0;
+    while (director()->isInTransition() || frames == 0) {
+      renderer.quadCalls.clear();
+      driver->step();
+      ++frames;
+      TransitionFade* fade = director()->getTransition();
+      if (fade && fade->isHeld()) {
+        ++heldFrames;
+        EXPECT_EQ(fade->getCoverOpacity(), 255);
+        EXPECT_EQ(renderer.quadCalls.size(), 1u) << "the cover alone";
+      }
+      ASSERT_LT(frames, 100);
+    }
+    EXPECT_EQ(frames, c.fadeFrames) << "waits " << c.waits << ", work for " << c.workFrames << " frames";
+    EXPECT_EQ(heldFrames, c.heldFrames);
+    director()->setEndOfFrameWork({});
+    director()->setHandOverWaitsForEndOfFrameWork(false);
+  }
+  director()->setRenderer(nullptr);
 }
 
 TEST_F(Hand, GivenTransitionFadeIsUsedAsIs) {

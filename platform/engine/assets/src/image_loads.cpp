@@ -193,7 +193,7 @@ class FrameSlices : public BackEnd {
  public:
   void add(std::shared_ptr<ImageLoad> load) override {
     if (!hooked_) {
-      Director::getInstance()->setEndOfFrameWork([this](double start) { frameEnd(start); });
+      Director::getInstance()->setEndOfFrameWork([this](double start) { return frameEnd(start); });
       hooked_ = true;
     }
     queue_.push_back(std::move(load));
@@ -226,9 +226,11 @@ class FrameSlices : public BackEnd {
     return true;
   }
 
-  void frameEnd(double start) {
+  // Whether loads are left for later frames.
+  bool frameEnd(double start) {
     bool first = true;
     while ((first || steadySeconds() - start < deadline) && step(kRowsPerStep)) first = false;
+    return current_ || unclaimed(queue_) > 0;
   }
 
   std::deque<std::shared_ptr<ImageLoad>> queue_;
