@@ -1,5 +1,7 @@
 // Director: running and replacing scenes (the 0.5 s fade and its notification order),
 // input during a fade, stopping and starting the frame loop, end, the pool and reset.
+#include <set>
+
 #include "engine_fixture.h"
 
 namespace stage::test {
@@ -109,8 +111,8 @@ TEST_F(Hand, EndOfFrameWorkRunsAfterDrawingWithTheFramesStart) {
 }
 
 // A fade whose host waits for the end-of-frame work holds black at its middle, drawing
-// neither scene, while work is left (at most TransitionFade::kMaxHold), then goes on
-// from the middle; without the wait, or with no work left, it keeps its 15 frames.
+// neither scene, from the frame that reaches it while work is left (at most
+// TransitionFade::kMaxHold), then goes on from there; without the wait it keeps its 15 frames.
 TEST_F(Hand, AFadeHoldsBlackAtItsMiddleWhileEndOfFrameWorkIsLeft) {
   struct Case {
     bool waits;
@@ -119,7 +121,7 @@ TEST_F(Hand, AFadeHoldsBlackAtItsMiddleWhileEndOfFrameWorkIsLeft) {
     int fadeFrames;  // frames until the fade is over
   };
   // The middle is crossed in the fade's 8th frame; 30 frames are a second.
-  const Case cases[] = {{false, 100, 0, 15}, {true, 0, 0, 15}, {true, 12, 5, 15 + 4}, {true, 100, 30, 15 + 29}};
+  const Case cases[] = {{false, 100, 0, 15}, {true, 0, 1, 15}, {true, 12, 5, 15 + 4}, {true, 100, 30, 15 + 29}};
   RecordingRenderer renderer;
   director()->setRenderer(&renderer);
   for (const Case& c : cases) {
@@ -148,6 +150,41 @@ TEST_F(Hand, AFadeHoldsBlackAtItsMiddleWhileEndOfFrameWorkIsLeft) {
     director()->setEndOfFrameWork({});
     director()->setHandOverWaitsForEndOfFrameWork(false);
   }
+  director()->setRenderer(nullptr);
+}
+
+// Held at the middle, the fade has the renderer upload the incoming scene's pictures (not
+// the outgoing one's) in the time the end-of-frame work gives it, and is held while the
+// time ran out before they were all given.
+TEST_F(Hand, AHeldFadeUploadsTheIncomingPicturesInTheTimeLeft) {
+  RecordingRenderer renderer;
+  director()->setRenderer(&renderer);
+  const double future = 1e12, past = 0;
+  double until = past;
+  bool left = false;
+  director()->setEndOfFrameWork([&](double) { return left = director()->prepareHandOver(until); });
+  director()->setHandOverWaitsForEndOfFrameWork(true);
+  Scene* old = runScene();
+  Texture2D* outgoing = Texture2D::createSolid(2, 2, Color4B{});
+  old->addChild(Sprite::createWithTexture(outgoing));
+  Scene* incoming = Scene::create();
+  Texture2D* a = Texture2D::createSolid(2, 2, Color4B{});
+  Texture2D* b = Texture2D::createSolid(2, 2, Color4B{});
+  incoming->addChild(Sprite::createWithTexture(a));
+  incoming->addChild(Sprite::createWithTexture(b));
+  director()->replaceScene(incoming);
+  driver->frames(8);  // the middle is crossed in the 8th frame
+  ASSERT_TRUE(director()->getTransition()->isHeld());
+  EXPECT_TRUE(left) << "no time left: the pictures are still to come";
+  EXPECT_TRUE(renderer.prepared.empty());
+  until = future;
+  driver->step();
+  EXPECT_FALSE(left);
+  std::set<Texture2D*> prepared(renderer.prepared.begin(), renderer.prepared.end());
+  EXPECT_EQ(prepared, (std::set<Texture2D*>{a, b}));
+  driver->step();
+  EXPECT_FALSE(director()->getTransition()->isHeld()) << "nothing left: the incoming scene shows";
+  director()->setEndOfFrameWork({});
   director()->setRenderer(nullptr);
 }
 

@@ -68,6 +68,7 @@ struct RecordingRenderer : Renderer {
   std::vector<QuadCall> quadCalls;
   std::vector<Vertex> triangles;
   int flushes = 0, targets = 0;
+  std::vector<Texture2D*> prepared;
 
   void drawQuads(float globalZ, Texture2D* texture, const Quad* quads, size_t count, BlendFunc,
                  ShaderProgram*) override {
@@ -81,6 +82,7 @@ struct RecordingRenderer : Renderer {
   void endTarget() override { --targets; }
   void setColorMask(bool, bool, bool, bool) override {}
   void flush() override { ++flushes; }
+  void prepareTexture(Texture2D& texture) override { prepared.push_back(&texture); }
 };
 
 }  // namespace stage::test

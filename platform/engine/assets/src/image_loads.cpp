@@ -226,11 +226,13 @@ class FrameSlices : public BackEnd {
     return true;
   }
 
-  // Whether loads are left for later frames.
+  // Whether work is left for later frames: loads, or once they are done the uploads of a
+  // held hand-over's incoming pictures, in the same time.
   bool frameEnd(double start) {
     bool first = true;
     while ((first || steadySeconds() - start < deadline) && step(kRowsPerStep)) first = false;
-    return current_ || unclaimed(queue_) > 0;
+    if (current_ || unclaimed(queue_) > 0) return true;
+    return Director::getInstance()->prepareHandOver(start + deadline);
   }
 
   std::deque<std::shared_ptr<ImageLoad>> queue_;

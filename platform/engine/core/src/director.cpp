@@ -170,6 +170,10 @@ void Director::mainLoop(float dt) {
   AutoreleasePool::current().drain();
 }
 
+bool Director::prepareHandOver(double until) {
+  return transition_ && renderer_ && transition_->prepareIncoming(*renderer_, until);
+}
+
 void Director::drawScene() {
   if (!renderer_) return;
   Scene* root = transition_ ? transition_ : running_;

@@ -3,9 +3,11 @@
 //        of both scenes, drawing (the outgoing scene for the first half, the incoming one
 //        for the second, under a full-screen quad of the cover colour), and the outgoing
 //        scene's pictures let go at the middle, before the incoming one is first drawn,
-//        and the hold there, black, while the director's end-of-frame work is left.
+//        and the hold there, black, while the director's end-of-frame work is left (the
+//        incoming scene's pictures decoded, then uploaded in the frames' time left).
 // Depends on: director.h, renderer.h, action_timing.h, create.h, log.h.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -105,10 +107,22 @@ bool TransitionFade::advance(float dt) {
   elapsed_ += dt;
   if (firstHalf && getProgress() >= 0.5f) {
     if (out_) letOutgoingPicturesGo(out_, in_);
-    held_ = director->handOverWaitsForEndOfFrameWork();
+    held_ = director->handOverWaits();  // this frame's end uploads what is decoded
     heldFor_ = 0;
   }
   return double(elapsed_) >= double(duration_) - kActionTimeSlack;
+}
+
+bool TransitionFade::prepareIncoming(Renderer& renderer, double until) {
+  if (!held_) return false;
+  std::set<Texture2D*> textures;
+  collectTextures(in_, textures);
+  for (Texture2D* texture : textures) {
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now >= until) return true;
+    renderer.prepareTexture(*texture);  // nothing to do once uploaded
+  }
+  return false;
 }
 
 void TransitionFade::finish() {

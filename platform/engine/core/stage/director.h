@@ -32,6 +32,9 @@ class TransitionFade : public Scene {
   // (Director::setHandOverWaitsForEndOfFrameWork), in seconds of frame time.
   static constexpr float kMaxHold = 1.0f;
   bool isHeld() const { return held_; }
+  // While held: the incoming scene's pictures given to `renderer` to upload, until the
+  // steady clock reaches `until`; whether some may be left.
+  bool prepareIncoming(Renderer& renderer, double until);
   const Color3B& getColour() const { return colour_; }
   ~TransitionFade() override;
   // Engine use (the director drives it).
@@ -89,12 +92,18 @@ class Director {
   void setEndOfFrameWork(std::function<bool(double frameStartSeconds)> work) { endOfFrame_ = std::move(work); }
   // Whether the last frame's end-of-frame work left some for later frames.
   bool endOfFrameWorkLeft() const { return endOfFrameLeft_; }
-  // A hand-over's fade holds black at its middle while end-of-frame work is left (at most
-  // TransitionFade::kMaxHold), so the incoming scene's pictures are decoded in slices of
-  // frames rather than all in its first frame. Off by default and after reset(): a host on
-  // the wall clock turns it on (on a virtual clock it would make timing hang on the CPU).
+  // A hand-over's fade holds black at its middle, from the frame that reaches it until one
+  // whose end-of-frame work leaves none (at most TransitionFade::kMaxHold), so the incoming
+  // scene's pictures are decoded and uploaded in slices of frames rather than all in its
+  // first frame. Off by default and after reset(): a host on the wall clock turns it on (on
+  // a virtual clock it would make timing hang on the CPU).
   void setHandOverWaitsForEndOfFrameWork(bool waits) { handOverWaits_ = waits; }
+  bool handOverWaits() const { return handOverWaits_; }
   bool handOverWaitsForEndOfFrameWork() const { return handOverWaits_ && endOfFrameLeft_; }
+  // For the end-of-frame work with frame time left until `until` (steady-clock seconds):
+  // a fade held at its middle has the renderer upload the incoming scene's pictures then.
+  // Whether some may be left for the next frame.
+  bool prepareHandOver(double until);
   void drawScene();
   void stopAnimation() { animating_ = false; }
   // The first frame after a restart is at most one frame interval long, so a host that

@@ -43,6 +43,9 @@ class Renderer {
   virtual void setColorMask(bool r, bool g, bool b, bool a) = 0;
   // Executes everything queued so far, now.
   virtual void flush() = 0;
+  // Makes the texture's GPU copy now, as its first draw would (a held hand-over uploads the
+  // incoming scene's pictures ahead of its first frame); nothing for a renderer without one.
+  virtual void prepareTexture(Texture2D& texture) { (void)texture; }
 };
 
 }  // namespace stage

@@ -243,6 +243,9 @@ void GLRenderer::flush() {
   glFlush();
 }
 
+// After a flush (the executor forgets its bound state at the end of each plan).
+void GLRenderer::prepareTexture(Texture2D& texture) { render::ensureTexture(texture); }
+
 void GLRenderer::execute(RenderPlan& plan) {
   // The context was renewed: the buffers and the white texture are made again in it.
   if (executor_->generation != render::liveContextGeneration()) executor_ = std::make_unique<Executor>();
