@@ -15,12 +15,15 @@
 #include "native_start.h"
 #include "runner/scenario_file.h"
 #include "runner/scenario_runner.h"
+#include "stage/file_utils.h"
 #include "stage/log.h"
 #include "web_host.h"
 
 static stage::Application* makeApplication() { return nativeStart(); }
 
 int main(int argc, char** argv) {
+  // The package is packed into the page's file system and never changes there.
+  stage::FileUtils::getInstance()->setRootUnchanging(true);
   kestrawin::ParsedOptions parsed = kestrawin::parseHostOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) STAGE_ERROR("the page's host options: %s (ignored)", parsed.error.c_str());
   std::string makerPage = parsed.error.empty() ? parsed.options.makerPage : "";
