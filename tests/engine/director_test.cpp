@@ -154,8 +154,8 @@ TEST_F(Hand, AFadeHoldsBlackAtItsMiddleWhileEndOfFrameWorkIsLeft) {
 }
 
 // Held at the middle, the fade has the renderer upload the incoming scene's pictures (not
-// the outgoing one's) in the time the end-of-frame work gives it, and is held while the
-// time ran out before they were all given.
+// the outgoing one's) in the time the end-of-frame work gives it, at most
+// kUploadBytesPerFrame a frame, and is held while some were not given.
 TEST_F(Hand, AHeldFadeUploadsTheIncomingPicturesInTheTimeLeft) {
   RecordingRenderer renderer;
   director()->setRenderer(&renderer);
@@ -178,6 +178,10 @@ TEST_F(Hand, AHeldFadeUploadsTheIncomingPicturesInTheTimeLeft) {
   EXPECT_TRUE(left) << "no time left: the pictures are still to come";
   EXPECT_TRUE(renderer.prepared.empty());
   until = future;
+  renderer.preparedBytes = TransitionFade::kUploadBytesPerFrame;  // each picture fills a frame
+  driver->step();
+  EXPECT_TRUE(left);
+  EXPECT_EQ(renderer.prepared.size(), 1u);
   driver->step();
   EXPECT_FALSE(left);
   std::set<Texture2D*> prepared(renderer.prepared.begin(), renderer.prepared.end());

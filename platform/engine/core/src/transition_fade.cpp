@@ -117,10 +117,11 @@ bool TransitionFade::prepareIncoming(Renderer& renderer, double until) {
   if (!held_) return false;
   std::set<Texture2D*> textures;
   collectTextures(in_, textures);
+  size_t bytes = 0;
   for (Texture2D* texture : textures) {
     const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-    if (now >= until) return true;
-    renderer.prepareTexture(*texture);  // nothing to do once uploaded
+    if (now >= until || bytes >= kUploadBytesPerFrame) return true;
+    bytes += renderer.prepareTexture(*texture);  // nothing to do once uploaded
   }
   return false;
 }

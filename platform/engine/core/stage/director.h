@@ -31,6 +31,9 @@ class TransitionFade : public Scene {
   // The longest a fade holds black at its middle for the director's end-of-frame work
   // (Director::setHandOverWaitsForEndOfFrameWork), in seconds of frame time.
   static constexpr float kMaxHold = 1.0f;
+  // The most bytes of pictures a held frame uploads: the GPU (a browser's GPU process, a
+  // software rasteriser) digests them after the frame, where its clock does not see.
+  static constexpr size_t kUploadBytesPerFrame = 4u << 20;
   bool isHeld() const { return held_; }
   // While held: the incoming scene's pictures given to `renderer` to upload, until the
   // steady clock reaches `until`; whether some may be left.

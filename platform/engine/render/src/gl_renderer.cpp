@@ -244,7 +244,11 @@ void GLRenderer::flush() {
 }
 
 // After a flush (the executor forgets its bound state at the end of each plan).
-void GLRenderer::prepareTexture(Texture2D& texture) { render::ensureTexture(texture); }
+size_t GLRenderer::prepareTexture(Texture2D& texture) {
+  size_t bytes = 0;
+  render::ensureTexture(texture, &bytes);
+  return bytes;
+}
 
 void GLRenderer::execute(RenderPlan& plan) {
   // The context was renewed: the buffers and the white texture are made again in it.
