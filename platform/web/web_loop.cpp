@@ -167,6 +167,9 @@ int startWebGame(std::function<stage::Application*()> makeApplication, const std
     return 1;
   }
   keepPhotosInTheBrowser();
+  // On the wall clock a fade holds black at its middle until the incoming screen's
+  // pictures are decoded in the frames' slices, rather than decoding them in its first frame.
+  stage::Director::getInstance()->setHandOverWaitsForEndOfFrameWork(true);
   listenForInput(*play->host, visibility);
   emscripten_request_animation_frame_loop(tick, nullptr);
   return 0;
@@ -181,6 +184,9 @@ EMSCRIPTEN_KEEPALIVE const char* kestrawin_screen() {
   name = kestrawin::web::play ? kestrawin::web::play->screen : "";
   return name.c_str();
 }
+
+// The page's loader has written a package's files: the folder listings read so far are old.
+EMSCRIPTEN_KEEPALIVE void kestrawin_files_added() { stage::FileUtils::getInstance()->setRootUnchanging(true); }
 
 EMSCRIPTEN_KEEPALIVE int kestrawin_frames() { return kestrawin::web::play ? kestrawin::web::play->frames : 0; }
 

@@ -14,6 +14,7 @@
 
 #include "host_options.h"
 #include "native_start.h"
+#include "stage/file_utils.h"
 #include "stage/log.h"
 #include "web_host.h"
 #ifdef KESTRAWIN_WEB_TEST
@@ -44,6 +45,9 @@ static int runScenario(const std::string& script) {
 #endif
 
 int main(int argc, char** argv) {
+  // The packages' files change only when the page's loader adds a package
+  // (kestrawin_files_added): names are looked for in folder listings read once till then.
+  stage::FileUtils::getInstance()->setRootUnchanging(true);
 #ifdef KESTRAWIN_WEB_TEST
   std::string script = kestrawin::web::pageSetting("script");
   if (!script.empty()) return runScenario(script);

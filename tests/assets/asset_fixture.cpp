@@ -23,6 +23,7 @@ void AssetTest::SetUp() {
   auto* files = stage::FileUtils::getInstance();
   files->setDefaultResourceRootPath(root_.string());
   files->setSearchPaths({});
+  files->setRootUnchanging(false);
   files->setWritablePath((root_ / "writable").string());
   stage::Director::getInstance()->getTextureCache()->removeAllTextures();
   stage::setLogSink([this](stage::LogLevel level, const std::string& tag, const std::string& message) {

@@ -45,6 +45,60 @@ TEST_F(FileUtilsTest, ResolvesTheRootFirstThenEachSearchPathInOrder) {
   }
 }
 
+// A name found is remembered: looked up again it is the same file while that is there, the
+// next in order once it is gone, and the search paths' own once they change.
+TEST_F(FileUtilsTest, ANameFoundBeforeFollowsItsFileAndTheSearchPaths) {
+  writeFile("misc/a.png", "misc");
+  writeFile("scenes/a.png", "scenes");
+  auto* files = FileUtils::getInstance();
+  files->addSearchPath("misc");
+  files->addSearchPath("scenes");
+  EXPECT_EQ(files->fullPathForFilename("a.png"), (root_ / "misc/a.png").string());
+  fs::remove(root_ / "misc/a.png");
+  EXPECT_EQ(files->fullPathForFilename("a.png"), (root_ / "scenes/a.png").string());
+  files->setSearchPaths({"misc"});
+  EXPECT_EQ(files->fullPathForFilename("a.png"), "");
+  writeFile("misc/a.png", "misc");
+  EXPECT_EQ(files->fullPathForFilename("a.png"), (root_ / "misc/a.png").string());
+}
+
+// An unchanging root is looked in through its folders' listings: the same answers as the
+// stats give, a file added after a folder was listed is not seen there, and paths outside
+// the root are still checked one by one.
+TEST_F(FileUtilsTest, AnUnchangingRootIsLookedInThroughItsListings) {
+  writeFile("pkg/both.txt", "root");
+  writeFile("pkg/misc/both.txt", "misc");
+  writeFile("pkg/misc/shared.txt", "misc");
+  writeFile("pkg/misc/getUp/bg.png", "nested");
+  writeFile("outside/x.txt", "x");
+  const fs::path pkg = root_ / "pkg";
+  auto* files = FileUtils::getInstance();
+  files->setDefaultResourceRootPath(pkg.string());
+  files->addSearchPath("misc");
+  files->addSearchPath((root_ / "outside").string());
+  files->setRootUnchanging(true);
+  EXPECT_EQ(files->fullPathForFilename("both.txt"), (pkg / "both.txt").string());
+  EXPECT_EQ(files->fullPathForFilename("shared.txt"), (pkg / "misc/shared.txt").string());
+  EXPECT_EQ(files->fullPathForFilename("getUp/bg.png"), (pkg / "misc/getUp/bg.png").string());
+  EXPECT_EQ(files->fullPathForFilename("misc"), "") << "a folder is not a file";
+  EXPECT_EQ(files->fullPathForFilename("absent.txt"), "");
+  EXPECT_EQ(files->fullPathForFilename("x.txt"), (root_ / "outside/x.txt").string());
+  writeFile("pkg/misc/late.txt", "late");
+  EXPECT_EQ(files->fullPathForFilename("late.txt"), "") << "misc/ was listed before";
+  writeFile("outside/late.txt", "late");
+  EXPECT_EQ(files->fullPathForFilename("late.txt"), (root_ / "outside/late.txt").string()) << "outside the root";
+  files->setRootUnchanging(false);
+  EXPECT_EQ(files->fullPathForFilename("late.txt"), (pkg / "misc/late.txt").string());
+  // Files added under the root (the page's loader writing a package) are found once the
+  // root is said to be unchanging again: the listings read before are dropped.
+  files->setRootUnchanging(true);
+  EXPECT_EQ(files->fullPathForFilename("shared.txt"), (pkg / "misc/shared.txt").string());
+  writeFile("pkg/misc/later.txt", "later");
+  EXPECT_EQ(files->fullPathForFilename("later.txt"), "");
+  files->setRootUnchanging(true);
+  EXPECT_EQ(files->fullPathForFilename("later.txt"), (pkg / "misc/later.txt").string());
+}
+
 TEST_F(FileUtilsTest, AbsoluteNamesAndAbsoluteSearchPathsAreUsedAsGiven) {
   std::string elsewhere = writeFile("outside/x.txt", "x");
   auto* files = FileUtils::getInstance();

@@ -1,5 +1,7 @@
 // Director: running and replacing scenes (the 0.5 s fade and its notification order),
 // input during a fade, stopping and starting the frame loop, end, the pool and reset.
+#include <set>
+
 #include "engine_fixture.h"
 
 namespace stage::test {
@@ -95,7 +97,10 @@ TEST_F(Hand, TheOutgoingScreensOwnPicturesGoAtTheMiddleAndLeaveTheCacheAtTheEnd)
 
 TEST_F(Hand, EndOfFrameWorkRunsAfterDrawingWithTheFramesStart) {
   std::vector<double> starts;
-  director()->setEndOfFrameWork([&](double start) { starts.push_back(start); });
+  director()->setEndOfFrameWork([&](double start) {
+    starts.push_back(start);
+    return false;
+  });
   runScene();
   driver->frames(3);
   director()->setEndOfFrameWork({});
@@ -103,6 +108,88 @@ TEST_F(Hand, EndOfFrameWorkRunsAfterDrawingWithTheFramesStart) {
   ASSERT_EQ(starts.size(), 3u);
   EXPECT_LT(starts[0], starts[1]);
   EXPECT_LT(starts[1], starts[2]);
+}
+
+// A fade whose host waits for the end-of-frame work holds black at its middle, drawing
+// neither scene, from the frame that reaches it while work is left (at most
+// TransitionFade::kMaxHold), then goes on from there; without the wait it keeps its 15 frames.
+TEST_F(Hand, AFadeHoldsBlackAtItsMiddleWhileEndOfFrameWorkIsLeft) {
+  struct Case {
+    bool waits;
+    int workFrames;  // frames of the hand-over whose end-of-frame work leaves some
+    int heldFrames;  // of them, frames held (the middle's own among them)
+    int fadeFrames;  // frames until the fade is over
+  };
+  // The middle is crossed in the fade's 8th frame; 30 frames are a second.
+  const Case cases[] = {{false, 100, 0, 15}, {true, 0, 1, 15}, {true, 12, 5, 15 + 4}, {true, 100, 30, 15 + 29}};
+  RecordingRenderer renderer;
+  director()->setRenderer(&renderer);
+  for (const Case& c : cases) {
+    int framesLeft = c.workFrames;
+    director()->setEndOfFrameWork([&](double) { return --framesLeft > 0; });
+    director()->setHandOverWaitsForEndOfFrameWork(c.waits);
+    Scene* old = runScene();
+    old->addChild(Sprite::createWithTexture(Texture2D::createSolid(2, 2, Color4B{})));
+    framesLeft = c.workFrames;
+    director()->replaceScene(Scene::create());
+    int frames = 0, heldFrames = 0;
+    while (director()->isInTransition() || frames == 0) {
+      renderer.quadCalls.clear();
+      driver->step();
+      ++frames;
+      TransitionFade* fade = director()->getTransition();
+      if (fade && fade->isHeld()) {
+        ++heldFrames;
+        EXPECT_EQ(fade->getCoverOpacity(), 255);
+        EXPECT_EQ(renderer.quadCalls.size(), 1u) << "the cover alone";
+      }
+      ASSERT_LT(frames, 100);
+    }
+    EXPECT_EQ(frames, c.fadeFrames) << "waits " << c.waits << ", work for " << c.workFrames << " frames";
+    EXPECT_EQ(heldFrames, c.heldFrames);
+    director()->setEndOfFrameWork({});
+    director()->setHandOverWaitsForEndOfFrameWork(false);
+  }
+  director()->setRenderer(nullptr);
+}
+
+// Held at the middle, the fade has the renderer upload the incoming scene's pictures (not
+// the outgoing one's) in the time the end-of-frame work gives it, at most
+// kUploadBytesPerFrame a frame, and is held while some were not given.
+TEST_F(Hand, AHeldFadeUploadsTheIncomingPicturesInTheTimeLeft) {
+  RecordingRenderer renderer;
+  director()->setRenderer(&renderer);
+  const double future = 1e12, past = 0;
+  double until = past;
+  bool left = false;
+  director()->setEndOfFrameWork([&](double) { return left = director()->prepareHandOver(until); });
+  director()->setHandOverWaitsForEndOfFrameWork(true);
+  Scene* old = runScene();
+  Texture2D* outgoing = Texture2D::createSolid(2, 2, Color4B{});
+  old->addChild(Sprite::createWithTexture(outgoing));
+  Scene* incoming = Scene::create();
+  Texture2D* a = Texture2D::createSolid(2, 2, Color4B{});
+  Texture2D* b = Texture2D::createSolid(2, 2, Color4B{});
+  incoming->addChild(Sprite::createWithTexture(a));
+  incoming->addChild(Sprite::createWithTexture(b));
+  director()->replaceScene(incoming);
+  driver->frames(8);  // the middle is crossed in the 8th frame
+  ASSERT_TRUE(director()->getTransition()->isHeld());
+  EXPECT_TRUE(left) << "no time left: the pictures are still to come";
+  EXPECT_TRUE(renderer.prepared.empty());
+  until = future;
+  renderer.preparedBytes = TransitionFade::kUploadBytesPerFrame;  // each picture fills a frame
+  driver->step();
+  EXPECT_TRUE(left);
+  EXPECT_EQ(renderer.prepared.size(), 1u);
+  driver->step();
+  EXPECT_FALSE(left);
+  std::set<Texture2D*> prepared(renderer.prepared.begin(), renderer.prepared.end());
+  EXPECT_EQ(prepared, (std::set<Texture2D*>{a, b}));
+  driver->step();
+  EXPECT_FALSE(director()->getTransition()->isHeld()) << "nothing left: the incoming scene shows";
+  director()->setEndOfFrameWork({});
+  director()->setRenderer(nullptr);
 }
 
 TEST_F(Hand, GivenTransitionFadeIsUsedAsIs) {

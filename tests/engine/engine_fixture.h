@@ -5,6 +5,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -68,6 +69,7 @@ struct RecordingRenderer : Renderer {
   std::vector<QuadCall> quadCalls;
   std::vector<Vertex> triangles;
   int flushes = 0, targets = 0;
+  std::vector<Texture2D*> prepared;
 
   void drawQuads(float globalZ, Texture2D* texture, const Quad* quads, size_t count, BlendFunc,
                  ShaderProgram*) override {
@@ -81,6 +83,12 @@ struct RecordingRenderer : Renderer {
   void endTarget() override { --targets; }
   void setColorMask(bool, bool, bool, bool) override {}
   void flush() override { ++flushes; }
+  size_t prepareTexture(Texture2D& texture) override {
+    const bool first = std::find(prepared.begin(), prepared.end(), &texture) == prepared.end();
+    prepared.push_back(&texture);
+    return first ? preparedBytes : 0;
+  }
+  size_t preparedBytes = 0;  // what a texture's first prepareTexture says it uploaded
 };
 
 }  // namespace stage::test

@@ -176,6 +176,8 @@
     print: line,
     printErr: line,
     onRuntimeInitialized: function () {
+      // A package written after the game has looked in its folders: they are read again.
+      loader.onThere = function () { if (Module._kestrawin_files_added) Module._kestrawin_files_added(); };
       loader.attach(Module.FS);
       runtimeReady = true;
       ready();

@@ -60,27 +60,62 @@ FileUtils* FileUtils::getInstance() {
   return instance;
 }
 
-void FileUtils::setDefaultResourceRootPath(const std::string& root) { root_ = withSlash(root); }
+void FileUtils::setDefaultResourceRootPath(const std::string& root) {
+  root_ = withSlash(root);
+  found_.clear();
+  listings_.clear();
+}
+
+void FileUtils::setRootUnchanging(bool unchanging) {
+  rootUnchanging_ = unchanging;
+  found_.clear();
+  listings_.clear();
+}
+
+bool FileUtils::exists(const std::string& path) const {
+  if (!rootUnchanging_ || root_.empty() || path.compare(0, root_.size(), root_) != 0) return isFile(path);
+  const size_t slash = path.rfind('/');
+  const std::string folder = path.substr(0, slash);
+  auto listing = listings_.find(folder);
+  if (listing == listings_.end()) {
+    std::unordered_set<std::string> files;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+      if (it->is_regular_file(ec)) files.insert(it->path().filename().string());
+    listing = listings_.emplace(folder, std::move(files)).first;
+  }
+  return listing->second.count(path.substr(slash + 1)) > 0;
+}
 
 const std::string& FileUtils::getDefaultResourceRootPath() const { return root_; }
 
 void FileUtils::addSearchPath(const std::string& path) {
   // Adding a path twice would only repeat the same lookups.
   if (std::find(searchPaths_.begin(), searchPaths_.end(), path) == searchPaths_.end()) searchPaths_.push_back(path);
+  found_.clear();
 }
 
-void FileUtils::setSearchPaths(const std::vector<std::string>& paths) { searchPaths_ = paths; }
+void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+  searchPaths_ = paths;
+  found_.clear();
+}
 
 const std::vector<std::string>& FileUtils::getSearchPaths() const { return searchPaths_; }
 
 std::string FileUtils::fullPathForFilename(const std::string& name) const {
   if (name.empty()) return "";
   if (isAbsolute(name)) return isFile(name) ? name : "";
+  auto known = found_.find(name);
+  if (known != found_.end()) {
+    if (exists(known->second)) return known->second;
+    found_.erase(known);  // gone since: looked for again
+  }
+  auto remember = [&](const std::string& full) { return found_[name] = full; };
   std::string direct = root_ + name;
-  if (isFile(direct)) return direct;
+  if (exists(direct)) return remember(direct);
   for (const std::string& search : searchPaths_) {
     std::string candidate = withSlash(isAbsolute(search) ? search : root_ + search) + name;
-    if (isFile(candidate)) return candidate;
+    if (exists(candidate)) return remember(candidate);
   }
   return "";
 }

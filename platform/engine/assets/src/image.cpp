@@ -84,12 +84,15 @@ std::optional<Image> decodePng(const void* data, size_t size, const std::string&
 
 std::optional<Image> loadPng(const std::string& fullPath) {
   ScopedCost cost(CostKind::Decode);
-  std::ifstream in(fullPath, std::ios::binary);
+  std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
   if (!in) {
     logWrite(LogLevel::Error, kTag, "image %s: cannot be opened", fullPath.c_str());
     return std::nullopt;
   }
-  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::streamoff size = in.tellg();
+  std::vector<char> bytes(size > 0 ? size_t(size) : 0);  // in one go, not a byte at a time
+  in.seekg(0);
+  if (!in.read(bytes.data(), std::streamsize(bytes.size()))) bytes.clear();
   return decodePng(bytes.data(), bytes.size(), fullPath);
 }
 

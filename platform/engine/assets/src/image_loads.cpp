@@ -228,7 +228,7 @@ class FrameSlices : public BackEnd {
  public:
   void add(std::shared_ptr<ImageLoad> load) override {
     if (!hooked_) {
-      Director::getInstance()->setEndOfFrameWork([this](double start) { frameEnd(start); });
+      Director::getInstance()->setEndOfFrameWork([this](double start) { return frameEnd(start); });
       hooked_ = true;
     }
     queue_.push_back(std::move(load));
@@ -261,9 +261,13 @@ class FrameSlices : public BackEnd {
     return true;
   }
 
-  void frameEnd(double start) {
+  // Whether work is left for later frames: loads, or once they are done the uploads of a
+  // held hand-over's incoming pictures, in the same time.
+  bool frameEnd(double start) {
     bool first = true;
     while ((first || steadySeconds() - start < deadline) && step(kRowsPerStep)) first = false;
+    if (current_ || unclaimed(queue_) > 0) return true;
+    return Director::getInstance()->prepareHandOver(start + deadline);
   }
 
   std::deque<std::shared_ptr<ImageLoad>> queue_;

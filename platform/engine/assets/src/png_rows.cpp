@@ -102,7 +102,7 @@ bool readRows(PngRows::Decoder& d, int from, int to, bool last, Keep keep) {
 }  // namespace
 
 std::unique_ptr<PngRows> PngRows::open(const std::string& fullPath) {
-  std::ifstream in(fullPath, std::ios::binary);
+  std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
   if (!in) {
     logWrite(LogLevel::Error, kTag, "image %s: cannot be opened", fullPath.c_str());
     return nullptr;
@@ -111,7 +111,11 @@ std::unique_ptr<PngRows> PngRows::open(const std::string& fullPath) {
   rows->path_ = fullPath;
   rows->decoder_ = std::make_unique<Decoder>();
   Decoder& d = *rows->decoder_;
-  d.file.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Read in one go (a stream iterator's byte at a time is slow in WebAssembly).
+  const std::streamoff size = in.tellg();
+  d.file.resize(size > 0 ? size_t(size) : 0);
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(d.file.data()), std::streamsize(d.file.size()))) d.file.clear();
   if (startRows(d, rows->width_, rows->height_)) {
     d.row.resize(size_t(rows->width_) * 4);
     rows->minX_ = rows->width_;

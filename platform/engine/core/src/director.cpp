@@ -63,6 +63,7 @@ void Director::teardown() {
   animating_ = true;
   ended_ = false;
   restarted_ = false;
+  endOfFrameLeft_ = handOverWaits_ = false;
   frames_ = 0;
   AutoreleasePool::current().drain();
 }
@@ -163,10 +164,14 @@ void Director::mainLoop(float dt) {
   scheduler_.update(dt);
   if (transition_ && transition_->advance(dt)) finishTransition();
   if (renderer_) drawScene();
-  if (endOfFrame_) endOfFrame_(start);
+  endOfFrameLeft_ = endOfFrame_ && endOfFrame_(start);
   dispatcher_.takeDispatchSeconds();  // dispatched within this frame: counted already
   ++frames_;
   AutoreleasePool::current().drain();
+}
+
+bool Director::prepareHandOver(double until) {
+  return transition_ && renderer_ && transition_->prepareIncoming(*renderer_, until);
 }
 
 void Director::drawScene() {

@@ -2,9 +2,12 @@
 // Holds: TransitionFade — progress and cover opacity, the start and finish notifications
 //        of both scenes, drawing (the outgoing scene for the first half, the incoming one
 //        for the second, under a full-screen quad of the cover colour), and the outgoing
-//        scene's pictures let go at the middle, before the incoming one is first drawn.
+//        scene's pictures let go at the middle, before the incoming one is first drawn,
+//        and the hold there, black, while the director's end-of-frame work is left (the
+//        incoming scene's pictures decoded, then uploaded in the frames' time left).
 // Depends on: director.h, renderer.h, action_timing.h, create.h, log.h.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -76,6 +79,7 @@ float TransitionFade::getProgress() const {
 }
 
 uint8_t TransitionFade::getCoverOpacity() const {
+  if (held_) return 255;
   const float p = getProgress();
   const float cover = p < 0.5f ? p * 2 : (1 - p) * 2;
   return uint8_t(std::lround(std::clamp(cover, 0.0f, 1.0f) * 255));
@@ -91,10 +95,35 @@ void TransitionFade::start(Scene* outgoing) {
 }
 
 bool TransitionFade::advance(float dt) {
+  const Director* director = Director::getInstance();
+  if (held_) {
+    // Black at the middle, neither scene drawn, while the director's end-of-frame work
+    // (the incoming scene's pictures) is left; then time goes on from where it stopped.
+    heldFor_ += dt;
+    if (director->handOverWaitsForEndOfFrameWork() && heldFor_ < kMaxHold - kActionTimeSlack) return false;
+    held_ = false;
+  }
   const bool firstHalf = getProgress() < 0.5f;
   elapsed_ += dt;
-  if (firstHalf && getProgress() >= 0.5f && out_) letOutgoingPicturesGo(out_, in_);
+  if (firstHalf && getProgress() >= 0.5f) {
+    if (out_) letOutgoingPicturesGo(out_, in_);
+    held_ = director->handOverWaits();  // this frame's end uploads what is decoded
+    heldFor_ = 0;
+  }
   return double(elapsed_) >= double(duration_) - kActionTimeSlack;
+}
+
+bool TransitionFade::prepareIncoming(Renderer& renderer, double until) {
+  if (!held_) return false;
+  std::set<Texture2D*> textures;
+  collectTextures(in_, textures);
+  size_t bytes = 0;
+  for (Texture2D* texture : textures) {
+    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    if (now >= until || bytes >= kUploadBytesPerFrame) return true;
+    bytes += renderer.prepareTexture(*texture);  // nothing to do once uploaded
+  }
+  return false;
 }
 
 void TransitionFade::finish() {
@@ -109,7 +138,7 @@ void TransitionFade::finish() {
 
 void TransitionFade::visit(Renderer* renderer, const AffineTransform& parentToWorld, uint8_t parentOpacity) {
   if (!renderer) return;
-  Scene* shown = getProgress() < 0.5f ? out_ : in_;
+  Scene* shown = held_ ? nullptr : getProgress() < 0.5f ? out_ : in_;
   if (shown) shown->visit(renderer, parentToWorld, parentOpacity);
   const uint8_t a = getCoverOpacity();
   if (a == 0) return;

@@ -28,6 +28,16 @@ class TransitionFade : public Scene {
   float getProgress() const;  // 0..1
   // Opacity of the cover colour now: rises to 255 at the middle, falls to 0 at the end.
   uint8_t getCoverOpacity() const;
+  // The longest a fade holds black at its middle for the director's end-of-frame work
+  // (Director::setHandOverWaitsForEndOfFrameWork), in seconds of frame time.
+  static constexpr float kMaxHold = 1.0f;
+  // The most bytes of pictures a held frame uploads: the GPU (a browser's GPU process, a
+  // software rasteriser) digests them after the frame, where its clock does not see.
+  static constexpr size_t kUploadBytesPerFrame = 4u << 20;
+  bool isHeld() const { return held_; }
+  // While held: the incoming scene's pictures given to `renderer` to upload, until the
+  // steady clock reaches `until`; whether some may be left.
+  bool prepareIncoming(Renderer& renderer, double until);
   const Color3B& getColour() const { return colour_; }
   ~TransitionFade() override;
   // Engine use (the director drives it).
@@ -42,6 +52,8 @@ class TransitionFade : public Scene {
   Scene* in_ = nullptr;
   Scene* out_ = nullptr;
   float duration_ = 0.5f, elapsed_ = 0;
+  bool held_ = false;  // black at the middle, waiting for the end-of-frame work
+  float heldFor_ = 0;  // seconds of frames held so far
   Color3B colour_;
 };
 
@@ -79,8 +91,22 @@ class Director {
   // Work done at the end of every frame, after drawing, given the steady-clock second the
   // frame began (input handled since the last frame counts as part of it), so it can use
   // what is left of the frame (the assets library decodes images there when it has no
-  // threads). Kept by reset().
-  void setEndOfFrameWork(std::function<void(double frameStartSeconds)> work) { endOfFrame_ = std::move(work); }
+  // threads); it returns whether work is left for later frames. Kept by reset().
+  void setEndOfFrameWork(std::function<bool(double frameStartSeconds)> work) { endOfFrame_ = std::move(work); }
+  // Whether the last frame's end-of-frame work left some for later frames.
+  bool endOfFrameWorkLeft() const { return endOfFrameLeft_; }
+  // A hand-over's fade holds black at its middle, from the frame that reaches it until one
+  // whose end-of-frame work leaves none (at most TransitionFade::kMaxHold), so the incoming
+  // scene's pictures are decoded and uploaded in slices of frames rather than all in its
+  // first frame. Off by default and after reset(): a host on the wall clock turns it on (on
+  // a virtual clock it would make timing hang on the CPU).
+  void setHandOverWaitsForEndOfFrameWork(bool waits) { handOverWaits_ = waits; }
+  bool handOverWaits() const { return handOverWaits_; }
+  bool handOverWaitsForEndOfFrameWork() const { return handOverWaits_ && endOfFrameLeft_; }
+  // For the end-of-frame work with frame time left until `until` (steady-clock seconds):
+  // a fade held at its middle has the renderer upload the incoming scene's pictures then.
+  // Whether some may be left for the next frame.
+  bool prepareHandOver(double until);
   void drawScene();
   void stopAnimation() { animating_ = false; }
   // The first frame after a restart is at most one frame interval long, so a host that
@@ -123,7 +149,8 @@ class Director {
   ActionManager actions_;
   EventDispatcher dispatcher_;
   TextureCache textures_;
-  std::function<void(double)> endOfFrame_;
+  std::function<bool(double)> endOfFrame_;
+  bool endOfFrameLeft_ = false, handOverWaits_ = false;
 };
 
 }  // namespace stage

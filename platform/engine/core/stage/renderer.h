@@ -43,6 +43,13 @@ class Renderer {
   virtual void setColorMask(bool r, bool g, bool b, bool a) = 0;
   // Executes everything queued so far, now.
   virtual void flush() = 0;
+  // Makes the texture's GPU copy now, as its first draw would (a held hand-over uploads the
+  // incoming scene's pictures ahead of its first frame). The bytes uploaded now (0 when the
+  // copy was current, or for a renderer without copies).
+  virtual size_t prepareTexture(Texture2D& texture) {
+    (void)texture;
+    return 0;
+  }
 };
 
 }  // namespace stage

@@ -243,6 +243,13 @@ void GLRenderer::flush() {
   glFlush();
 }
 
+// After a flush (the executor forgets its bound state at the end of each plan).
+size_t GLRenderer::prepareTexture(Texture2D& texture) {
+  size_t bytes = 0;
+  render::ensureTexture(texture, &bytes);
+  return bytes;
+}
+
 void GLRenderer::execute(RenderPlan& plan) {
   // The context was renewed: the buffers and the white texture are made again in it.
   if (executor_->generation != render::liveContextGeneration()) executor_ = std::make_unique<Executor>();

@@ -114,7 +114,8 @@ GLTarget::~GLTarget() {
   if (texture) glDeleteTextures(1, &texture);
 }
 
-GLuint ensureTexture(Texture2D& texture) {
+GLuint ensureTexture(Texture2D& texture, size_t* uploaded) {
+  if (uploaded) *uploaded = 0;
   auto* gl = dynamic_cast<GLTexture*>(texture.gpu.get());
   if (gl && gl->live() && gl->version == texture.getVersion() && gl->part == texture.getGpuRect()) return gl->name;
   ScopedCost cost(CostKind::Upload);
@@ -167,6 +168,7 @@ GLuint ensureTexture(Texture2D& texture) {
   }
   gl->version = texture.getVersion();
   gl->part = gpu;
+  if (uploaded) *uploaded = size_t(copyW) * size_t(copyH) * 4;
   if (glFailed()) STAGE_WARN("texture '%s' (%d x %d) failed to upload", texture.getPath().c_str(), w, h);
   texture.measureVisibleRect();
   texture.releaseReloadablePixels();  // GL holds its copy; a file can give them again

@@ -76,7 +76,8 @@ struct GLTarget : GLObject {
 // The GL texture of `texture`, uploaded or re-uploaded when its pixels changed (then
 // the pixels are let go if they can be read again); 0 (with one log line) when its pixels
 // do not match its size.
-GLuint ensureTexture(Texture2D& texture);
+// `uploaded`, when given, gets the bytes of the copy made now (0 when it was current).
+GLuint ensureTexture(Texture2D& texture, size_t* uploaded = nullptr);
 // Sets the sampling of the texture bound now (uploaded by ensureTexture) when it differs.
 void useTextureFilter(Texture2D& texture, GLint filter);
 // The linked program, compiled on first use; null when it fails to build (its

@@ -37,6 +37,7 @@ class GLRenderer : public Renderer {
   void endTarget() override;
   void setColorMask(bool r, bool g, bool b, bool a) override;
   void flush() override;
+  size_t prepareTexture(Texture2D& texture) override;
 
   // --- frames --------------------------------------------------------------------
   void setFramebufferSize(int width, int height);
