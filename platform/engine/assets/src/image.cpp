@@ -1,5 +1,5 @@
 // image.cpp: PNG decoding and atomic PNG writing through libpng's simplified interface.
-// Depends on: stage/image.h, stage/log.h, libpng, POSIX (mkstemp, rename, fsync).
+// Depends on: stage/image.h, stage/log.h, whole_file.h, libpng, POSIX (mkstemp, rename, fsync).
 #include "stage/image.h"
 
 #include <fcntl.h>
@@ -14,6 +14,7 @@
 
 #include "stage/cost_meter.h"
 #include "stage/log.h"
+#include "whole_file.h"
 
 namespace stage {
 namespace {
@@ -84,15 +85,13 @@ std::optional<Image> decodePng(const void* data, size_t size, const std::string&
 
 std::optional<Image> loadPng(const std::string& fullPath) {
   ScopedCost cost(CostKind::Decode);
-  std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
+  std::ifstream in(fullPath, std::ios::binary);
   if (!in) {
     logWrite(LogLevel::Error, kTag, "image %s: cannot be opened", fullPath.c_str());
     return std::nullopt;
   }
-  const std::streamoff size = in.tellg();
-  std::vector<char> bytes(size > 0 ? size_t(size) : 0);  // in one go, not a byte at a time
-  in.seekg(0);
-  if (!in.read(bytes.data(), std::streamsize(bytes.size()))) bytes.clear();
+  std::vector<char> bytes;
+  if (!readWholeFile(in, bytes)) bytes.clear();
   return decodePng(bytes.data(), bytes.size(), fullPath);
 }
 

@@ -1,6 +1,6 @@
 // png_rows.cpp: PngRows — package PNGs decoded row by row with libpng's sequential reader,
 //        each row premultiplied and kept only from the first row that is not wholly clear.
-// Depends on: png_rows.h, stage/image.h, stage/log.h, libpng.
+// Depends on: png_rows.h, stage/image.h, stage/log.h, whole_file.h, libpng.
 #include "png_rows.h"
 
 #include <png.h>
@@ -12,6 +12,7 @@
 
 #include "stage/image.h"
 #include "stage/log.h"
+#include "whole_file.h"
 
 namespace stage {
 
@@ -102,7 +103,7 @@ bool readRows(PngRows::Decoder& d, int from, int to, bool last, Keep keep) {
 }  // namespace
 
 std::unique_ptr<PngRows> PngRows::open(const std::string& fullPath) {
-  std::ifstream in(fullPath, std::ios::binary | std::ios::ate);
+  std::ifstream in(fullPath, std::ios::binary);
   if (!in) {
     logWrite(LogLevel::Error, kTag, "image %s: cannot be opened", fullPath.c_str());
     return nullptr;
@@ -111,11 +112,7 @@ std::unique_ptr<PngRows> PngRows::open(const std::string& fullPath) {
   rows->path_ = fullPath;
   rows->decoder_ = std::make_unique<Decoder>();
   Decoder& d = *rows->decoder_;
-  // Read in one go (a stream iterator's byte at a time is slow in WebAssembly).
-  const std::streamoff size = in.tellg();
-  d.file.resize(size > 0 ? size_t(size) : 0);
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(d.file.data()), std::streamsize(d.file.size()))) d.file.clear();
+  if (!readWholeFile(in, d.file)) d.file.clear();
   if (startRows(d, rows->width_, rows->height_)) {
     d.row.resize(size_t(rows->width_) * 4);
     rows->minX_ = rows->width_;
