@@ -5,7 +5,7 @@
 // on, at most once in kPromptEvery of the pause. Any touch ends the hint and starts the pause again.
 // The hand is drawn only: it has no listener and takes no touch.
 // Depends on: scenes/frame/mini_game_frame.h, scenes/frame/step_guide.h, menus/exit_menu.h,
-//        stage core (sprite), stage/host.h (whether the host has the guide on).
+//        stage core (sprite, node_find.h: nodes by the scenario runner's names), stage/host.h (whether the host has the guide on).
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -14,6 +14,7 @@
 #include "menus/exit_menu.h"
 #include "scenes/frame/mini_game_frame.h"
 #include "stage/host.h"
+#include "stage/node_find.h"
 #include "stage/sprite.h"
 
 namespace {
@@ -21,35 +22,6 @@ constexpr const char* kGuideHandImage = "hand-XS.png";
 constexpr const char* kGuideHandName = "guideHand";
 constexpr const char* kGuideSchedule = "guide";
 constexpr float kPressedScale = 0.85f;
-
-void inDrawOrder(stage::Node* node, std::vector<stage::Node*>& out) {
-  const auto& children = node->getChildren();
-  size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) inDrawOrder(children[i], out);
-  out.push_back(node);
-  for (; i < children.size(); ++i) inDrawOrder(children[i], out);
-}
-
-// A node by the scenario runner's name as the runner finds it: its first part any node
-// below `base`, each further part a child of the one before; of several, the one drawn on top.
-stage::Node* findByRunnerName(stage::Node* base, const std::string& path) {
-  std::vector<stage::Node*> all;
-  inDrawOrder(base, all);
-  std::vector<std::string> parts;
-  for (size_t begin = 0, slash = 0; slash != std::string::npos; begin = slash + 1) {
-    slash = path.find('/', begin);
-    parts.push_back(path.substr(begin, slash == std::string::npos ? std::string::npos : slash - begin));
-  }
-  stage::Node* best = nullptr;
-  for (size_t i = all.size(); i-- > 0;) {
-    stage::Node* node = all[i];
-    size_t p = parts.size();
-    for (stage::Node* n = node; p > 0 && n && n->getName() == parts[p - 1]; n = n->getParent()) --p;
-    if (p != 0) continue;
-    if (!best || node->getGlobalZOrder() > best->getGlobalZOrder()) best = node;
-  }
-  return best;
-}
 
 stage::Vec2 lerp(stage::Vec2 a, stage::Vec2 b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); }
 }  // namespace
@@ -101,8 +73,10 @@ void MiniGameFrame::updateGuide(float dt) {
   const float sinceFirst = guide_.idle - kFirstHintAfter;
   const int hint = int(sinceFirst / kHintEvery) + 1;
   const GuideStep& row = guideSteps(sceneNumber())[size_t(step)];
-  if (hint != guide_.hints) {
+  if (hint != guide_.hints) {  // a new hint: its points are looked up once
     guide_.hints = hint;
+    guide_.at = layerCentreOf(row.touch);
+    guide_.end = row.place ? layerCentreOf(row.place) : guide_.at;
     const int spokenEvery = int(kPromptEvery / kHintEvery);  // hints
     if (hint >= 2 && (hint - 2) % spokenEvery == 0) playEffect(promptVoice(row.prompt), false);
   }
@@ -110,7 +84,7 @@ void MiniGameFrame::updateGuide(float dt) {
 }
 
 stage::Vec2 MiniGameFrame::layerCentreOf(const char* path) {
-  stage::Node* node = path ? findByRunnerName(this, path) : nullptr;
+  stage::Node* node = path ? stage::findNode(this, path) : nullptr;
   if (!node) return stage::Vec2(-1000, -1000);
   const stage::Size s = node->getContentSize();
   return convertToNodeSpace(node->convertToWorldSpace(stage::Vec2(s.width / 2, s.height / 2)));
@@ -118,7 +92,7 @@ stage::Vec2 MiniGameFrame::layerCentreOf(const char* path) {
 
 // The hand `into` seconds after its hint began: glide, two taps or a press and a slide, fade.
 void MiniGameFrame::showHint(const GuideStep& step, float into) {
-  const stage::Vec2 at = layerCentreOf(step.touch);
+  const stage::Vec2 at = guide_.at;
   const bool drag = step.place != nullptr;
   const float act = drag ? 2 * kHintPress + kHintSlide : 4 * kHintPress;
   const float done = kHintGlide + act + kHintFade;
@@ -129,7 +103,7 @@ void MiniGameFrame::showHint(const GuideStep& step, float into) {
   hand->setScale(1);
   if (into < kHintGlide) return hand->setPosition(lerp(at + kHintFrom, at, into / kHintGlide));
   const float t = into - kHintGlide;
-  const stage::Vec2 end = drag ? layerCentreOf(step.place) : at;
+  const stage::Vec2 end = guide_.end;
   if (t >= act) {
     hand->setPosition(end);
     hand->setOpacity(uint8_t(255 * (1 - (t - act) / kHintFade)));

@@ -273,5 +273,6 @@ class MiniGameFrame : public loadAd {
     float idle = 0;           // seconds since the last touch or since the step opened
     int hints = 0;            // hints shown in this pause
     bool fingerDown = false;
+    stage::Vec2 at, end;      // this hint's points: the step's node, and where a drag goes
   } guide_;
 };

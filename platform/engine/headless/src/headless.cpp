@@ -1,44 +1,17 @@
 // headless.cpp: the windowless driver.
-// Holds: Headless — set-up, virtual-time frames, node lookup (of every node a name or
-//        path reaches, the topmost drawn) and input injected through GLView and the
+// Holds: Headless — set-up, virtual-time frames, node lookup (findNode over the
+//        running scene) and input injected through GLView and the
 //        event dispatcher.
 // Depends on: headless.h, the core.
 #include "stage/headless.h"
 
 #include <cmath>
-#include <unordered_map>
 #include <utility>
-#include <vector>
 
 #include "stage/log.h"
+#include "stage/node_find.h"
 
 namespace stage {
-namespace {
-
-// Every node of the tree in draw order (children below zero, the node, the rest),
-// with its global z, so the last of the highest global z is drawn on top.
-void collectInDrawOrder(Node* node, std::vector<Node*>& out) {
-  const auto& children = node->getChildren();
-  size_t i = 0;
-  for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i) collectInDrawOrder(children[i], out);
-  out.push_back(node);
-  for (; i < children.size(); ++i) collectInDrawOrder(children[i], out);
-}
-
-std::vector<std::string> splitPath(const std::string& path) {
-  std::vector<std::string> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t slash = path.find('/', start);
-    const size_t end = slash == std::string::npos ? path.size() : slash;
-    if (end > start) parts.push_back(path.substr(start, end - start));
-    if (slash == std::string::npos) break;
-    start = slash + 1;
-  }
-  return parts;
-}
-
-}  // namespace
 
 Headless::Headless(Size frameSize) {
   Director::reset();
@@ -66,33 +39,7 @@ void Headless::advance(double seconds) {
 }
 
 Node* Headless::find(const std::string& nameOrPath) const {
-  Scene* scene = Director::getInstance()->getRunningScene();
-  const std::vector<std::string> parts = splitPath(nameOrPath);
-  if (!scene || parts.empty()) return nullptr;
-  std::vector<Node*> all;
-  collectInDrawOrder(scene, all);
-  std::unordered_map<const Node*, size_t> drawIndex;
-  for (size_t i = 0; i < all.size(); ++i) drawIndex[all[i]] = i;
-  auto onTop = [&](const Node* a, const Node* b) {  // is a drawn over b?
-    if (a->getGlobalZOrder() != b->getGlobalZOrder()) return a->getGlobalZOrder() > b->getGlobalZOrder();
-    return drawIndex[a] > drawIndex[b];
-  };
-  // Every node the path reaches: any node named by the first element, then at each
-  // further element every child of that name (same-named siblings included).
-  std::vector<Node*> matches;
-  for (Node* node : all)
-    if (node->getName() == parts[0]) matches.push_back(node);
-  for (size_t p = 1; p < parts.size() && !matches.empty(); ++p) {
-    std::vector<Node*> children;
-    for (Node* match : matches)
-      for (Node* child : match->getChildren())
-        if (child->getName() == parts[p]) children.push_back(child);
-    matches = std::move(children);
-  }
-  Node* best = nullptr;
-  for (Node* match : matches)
-    if (!best || onTop(match, best)) best = match;
-  return best;
+  return findNode(Director::getInstance()->getRunningScene(), nameOrPath);
 }
 
 Vec2 Headless::centreOf(const Node* node) {
