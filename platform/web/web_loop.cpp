@@ -1,8 +1,8 @@
 // web_loop.cpp: playing in the page — the game on the canvas, driven by the browser's
 //        animation frames at the game's own rate (30 a second, on a grid of the animation
-//        frames' own timestamps: frame_gate.h). The game is held â no frames, the sound
+//        frames' own timestamps: frame_gate.h). The game is held — no frames, the sound
 //        suspended, the clock stopped, the game in the background (stored settings
-//        written) â while the page is hidden, while the phone is upright and while the
+//        written) — while the page is hidden, while the phone is upright and while the
 //        GL context is lost (the page's lifecycle script says the last two); when nothing
 //        holds it any more the held time is not played through. A context given back is
 //        renewed: every GL object and texture is made again as it is next drawn. Settings
@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include "runner/node_lookup.h"
@@ -27,6 +28,7 @@
 #include "stage/director.h"
 #include "stage/file_utils.h"
 #include "stage/host.h"
+#include "stage/image.h"
 #include "stage/log.h"
 #include "stage/user_default.h"
 #include "frame_gate.h"
@@ -41,6 +43,15 @@ namespace kestrawin::web {
 namespace {
 
 constexpr const char* kDataDir = "/data/";
+// How long after its start a display frame's work (a game frame's, or the pictures' slices
+// between game frames) may go on: the browser shows a frame at the first display frame
+// after the callback that drew it returns, so work past a 60 Hz display's 16.7 ms shows
+// the game frame one display frame late. The rest is the browser's own.
+constexpr double kDisplayFrameWorkS = 0.012;
+
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 // What holds the game (any of them): the page's own visibility, and what the page's
 // lifecycle script reports (kestrawin_hold).
@@ -75,7 +86,10 @@ EM_BOOL tick(double stampMs, void*) {
   if (play->holds || !play->host) return EM_TRUE;
   double interval = stage::Director::getInstance()->getAnimationInterval() * 1000.0;
   GateDecision due = decideFrame(play->gate, stampMs, interval);
-  if (!due.draw) return EM_TRUE;
+  if (!due.draw) {  // a display frame between game frames: the pictures' slices go on in it
+    stage::Director::getInstance()->workBetweenFrames(steadySeconds());
+    return EM_TRUE;
+  }
   followCanvas();
   play->host->frame(float(due.dt));
   play->gameTime += float(due.dt);
@@ -170,6 +184,7 @@ int startWebGame(std::function<stage::Application*()> makeApplication, const std
   // On the wall clock a fade holds black at its middle until the incoming screen's
   // pictures are decoded in the frames' slices, rather than decoding them in its first frame.
   stage::Director::getInstance()->setHandOverWaitsForEndOfFrameWork(true);
+  stage::setImageSliceDeadline(kDisplayFrameWorkS);
   listenForInput(*play->host, visibility);
   emscripten_request_animation_frame_loop(tick, nullptr);
   return 0;

@@ -1,6 +1,7 @@
 // Director: running and replacing scenes (the 0.5 s fade and its notification order),
 // input during a fade, stopping and starting the frame loop, end, the pool and reset.
 #include <set>
+#include <vector>
 
 #include "engine_fixture.h"
 
@@ -189,6 +190,43 @@ TEST_F(Hand, AHeldFadeUploadsTheIncomingPicturesInTheTimeLeft) {
   driver->step();
   EXPECT_FALSE(director()->getTransition()->isHeld()) << "nothing left: the incoming scene shows";
   director()->setEndOfFrameWork({});
+  director()->setRenderer(nullptr);
+}
+
+// Between frames the end-of-frame work left goes on alone, from the start it is given, and
+// a fade held for it goes on at the next frame once none is left; with none left, or
+// stopped, it is not called.
+TEST_F(Hand, WorkBetweenFramesGoesOnWithTheWorkLeft) {
+  RecordingRenderer renderer;
+  director()->setRenderer(&renderer);
+  int left = 0, calls = 0;
+  std::vector<double> starts;
+  director()->setEndOfFrameWork([&](double start) {
+    ++calls;
+    starts.push_back(start);
+    return --left > 0;
+  });
+  director()->setHandOverWaitsForEndOfFrameWork(true);
+  runScene();
+  director()->workBetweenFrames(1.0);
+  EXPECT_EQ(calls, 0) << "nothing was left";
+  left = 100;
+  director()->replaceScene(Scene::create());
+  driver->frames(8);  // the middle is crossed in the 8th frame
+  ASSERT_TRUE(director()->getTransition()->isHeld());
+  calls = 0, starts.clear(), left = 3;
+  director()->stopAnimation();
+  director()->workBetweenFrames(42.0);
+  EXPECT_EQ(calls, 0) << "stopped";
+  director()->startAnimation();
+  for (int i = 0; i < 4; ++i) director()->workBetweenFrames(42.0);
+  EXPECT_EQ(starts, (std::vector<double>{42.0, 42.0, 42.0})) << "called while some was left";
+  EXPECT_FALSE(director()->endOfFrameWorkLeft());
+  left = 1;
+  driver->step();
+  EXPECT_FALSE(director()->getTransition()->isHeld()) << "nothing left: the incoming scene shows";
+  director()->setEndOfFrameWork({});
+  director()->setHandOverWaitsForEndOfFrameWork(false);
   director()->setRenderer(nullptr);
 }
 

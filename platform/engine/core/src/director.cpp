@@ -170,6 +170,11 @@ void Director::mainLoop(float dt) {
   AutoreleasePool::current().drain();
 }
 
+void Director::workBetweenFrames(double startSeconds) {
+  if (!animating_ || ended_ || !endOfFrameLeft_ || !endOfFrame_) return;
+  endOfFrameLeft_ = endOfFrame_(startSeconds);
+}
+
 bool Director::prepareHandOver(double until) {
   return transition_ && renderer_ && transition_->prepareIncoming(*renderer_, until);
 }

@@ -95,6 +95,10 @@ class Director {
   void setEndOfFrameWork(std::function<bool(double frameStartSeconds)> work) { endOfFrame_ = std::move(work); }
   // Whether the last frame's end-of-frame work left some for later frames.
   bool endOfFrameWorkLeft() const { return endOfFrameLeft_; }
+  // Between frames (a display frame that shows no game frame): the end-of-frame work left,
+  // alone, given the steady-clock second that display frame began. Does nothing when
+  // none is left or while stopped.
+  void workBetweenFrames(double startSeconds);
   // A hand-over's fade holds black at its middle, from the frame that reaches it until one
   // whose end-of-frame work leaves none (at most TransitionFade::kMaxHold), so the incoming
   // scene's pictures are decoded and uploaded in slices of frames rather than all in its
