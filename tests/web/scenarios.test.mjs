@@ -40,12 +40,24 @@ const gpuTargetMB = 400;
 // The whole day plays 18,600 frames; a walkthrough at most 5,000.
 const limitFor = (name) => (name === 'whole_day' ? 40 : 15) * 60_000;
 
+// Counts the page's WebGL pixel reads (window.kestrawinReads), each a wait for the GPU.
+function countReads() {
+  window.kestrawinReads = 0;
+  const proto = WebGLRenderingContext.prototype;
+  const read = proto.readPixels;
+  proto.readPixels = function (...args) {
+    window.kestrawinReads += 1;
+    return read.apply(this, args);
+  };
+}
+
 // One scenario's page in the browser `held` gives: its result, its runner's line and its
 // screenshots; over the whole day, the GPU process's peak.
 async function play(held, name) {
   const context = await held.browser.newContext({ viewport: { width: 960, height: 640 } });
   const page = await context.newPage();
   const log = recordConsole(page);
+  await page.addInitScript(countReads);
   try {
     await page.goto(`${held.site.url}index.html?script=scenarios/${name}.scn`, { timeout: 60_000 });
     const gpu = name === 'whole_day' ? watchMemory(await gpuProcessOf(held.browser)) : null;
@@ -60,7 +72,10 @@ async function play(held, name) {
     const tail = log.slice(-12).join('\n');
     assert.equal(result.exitCode, 0, `${name}.scn failed in chromium:\n${tail}`);
     assert.equal(result.passed, true, tail);
-    assert.match(log.join('\n'), new RegExp(`${name}\\.scn: passed \\(\\d+ steps, \\d+ frames\\)`));
+    const passed = new RegExp(`${name}\\.scn: passed \\(\\d+ steps, (\\d+) frames\\)`).exec(log.join('\n'));
+    assert.ok(passed, `${name}.scn: no "passed" line`);
+    const reads = await page.evaluate(() => window.kestrawinReads);
+    assert.ok(reads >= Number(passed[1]), `${name}: ${reads} waits for the GPU in ${passed[1]} frames`);
     for (const shot of shotsOf(name)) {
       const bytes = await page.evaluate((file) => {
         const data = window.kestrawinReadFile(file);

@@ -2,7 +2,7 @@
 //        canvas ("#canvas"), through emscripten's own GL library. The frame buffer is the
 //        canvas's pixel size (the page sizes it); the browser shows a frame when the task
 //        that drew it returns, so swap has nothing to do but for a headless context (the
-//        scenario runner's), which waits for the GPU.
+//        scenario runner's), which waits for the GPU with a one-pixel read.
 // Depends on: stage/gl_context.h, gl_resources.h (context generation), stage/glview.h,
 //        stage/log.h, emscripten/html5.h.
 #include <GLES2/gl2.h>
@@ -74,12 +74,15 @@ void GLContext::makeCurrent() {
 
 // A page shows a frame when the task that drew it returns, so swap has nothing to do for
 // the game. A headless context (the scenario runner's, which plays a whole scenario in one
-// task and never hands a frame to the page) waits for the GPU at each frame instead: the
-// GPU process frees what a frame let go (textures of a screen handed over) only once the
-// work that used it has run, and without a wait it ran far behind, holding 1.8 GB over
-// the whole day.
+// task and never hands a frame to the page) waits for the GPU at each frame instead, or
+// the GPU process runs ever further behind and holds every frame's work not yet drawn
+// (1.8 GB over the whole day). The wait is a one-pixel read: the browser's WebGL finish
+// only flushes (about 9 us a call, no round trip to the GPU process), a read cannot
+// answer before the frame is drawn.
 void GLContext::swap() {
-  if (offscreen_) glFinish();
+  if (!offscreen_) return;
+  uint8_t pixel[4];
+  glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
 }
 
 }  // namespace stage
