@@ -2,8 +2,9 @@
 """web_packages.py: which web package each asset file goes in, from what the scenarios open.
 
 Holds: the run of every tests/scenarios/*.scn on the native host under strace (the files it
-opens below assets/), the rule that turns those runs into packages, and the list it writes,
-platform/web/packages.txt ("PACKAGE<TAB>PATH", PATH relative to assets/).
+opens below assets/; with a photo folder, since the web host always has a photo album), the
+rule that turns those runs into packages, and the list it writes, platform/web/packages.txt
+("PACKAGE<TAB>PATH", PATH relative to assets/).
 Depends on: python3, strace, a native build (build/platform/desktop/kestrawin).
 
     python3 tools/web_packages.py [--build build] [--out platform/web/packages.txt]
@@ -20,6 +21,8 @@ The rule, per file:
 - opened by none: the package of the opened files in the nearest folder above it that has
   some ("shared" when they go in several: a choice the scenarios did not make opens it),
   else "unread" (nothing below that area is read; not shipped).
+- the web edition's own copy of a file ("NAME-web.EXT", which the web host opens in place
+  of "NAME.EXT"): the package of that file, since no native run opens it.
 A scenario is only attributed where it taps one level; its start screens are opened by the
 start scenarios too, so they stay in "start".
 """
@@ -41,7 +44,7 @@ def opened_files(host, scenario, assets):
         trace = os.path.join(tmp, "trace")
         run = ["strace", "-f", "-qq", "-e", "trace=open,openat", "-o", trace, host, "--headless",
                "--script", scenario, "--assets", assets, "--data", os.path.join(tmp, "data"),
-               "--shots", os.path.join(tmp, "shots"), "--log", "error"]
+               "--shots", os.path.join(tmp, "shots"), "--photos", os.path.join(tmp, "photos"), "--log", "error"]
         result = subprocess.run(run, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         if result.returncode != 0:
             sys.exit(f"web_packages: {os.path.basename(scenario)} failed on the native host: {result.stderr[-500:]}")
@@ -95,6 +98,11 @@ def assign(all_files, runs):
                     package[f] = next(iter(names)) if len(names) == 1 else "shared"
                     break
                 folder = os.path.dirname(folder)
+    for f in all_files:
+        stem, ext = os.path.splitext(f)
+        twin = stem[:-len("-web")] + ext if stem.endswith("-web") else None
+        if twin in package and f not in seen:
+            package[f] = package[twin]
     return package
 
 

@@ -23,9 +23,11 @@ import web_packages  # noqa: E402
 class AssignTest(unittest.TestCase):
     def test_each_file_goes_where_the_scenarios_opened_it(self):
         files = ["a/menu/bg.png", "a/map/road.png", "a/spa/wax.png", "a/spa/cream.png", "a/spa/more/lip.png",
-                 "a/frame/home.png", "a/dress/item.png", "a/demo/sun.png", "fonts/font.ttf"]
-        runs = [("start", {"a/menu/bg.png"}),
-                (set(), {"a/menu/bg.png", "a/map/road.png"}),
+                 "a/frame/home.png", "a/dress/item.png", "a/demo/sun.png", "fonts/font.ttf",
+                 "a/policy/text.png", "a/policy/close.png", "a/policy/text-web.png", "a/menu/text-web.png"]
+        runs = [("start", {"a/menu/bg.png", "a/policy/close.png"}),
+                (set(), {"a/menu/bg.png", "a/map/road.png", "a/policy/text.png"}),
+                ({2}, {"a/menu/text-web.png"}),
                 ({3}, {"a/menu/bg.png", "a/map/road.png", "a/spa/wax.png", "a/frame/home.png"}),
                 ({2}, {"a/frame/home.png", "a/dress/item.png"}),
                 ({0, -1}, {"a/dress/item.png"})]
@@ -40,6 +42,9 @@ class AssignTest(unittest.TestCase):
             "a/dress/item.png": "scene2",        # the whole day too, but one mini-game alone
             "a/demo/sun.png": "unread",          # nothing in its area is opened
             "fonts/font.ttf": "unread",
+            "a/policy/text-web.png": "menus",    # the web's copy goes with the native one (its
+                                                 # folder's files are in two packages)
+            "a/menu/text-web.png": "scene2",     # opened itself: where it was opened
         }
         for path, expected in cases.items():
             self.assertEqual(package[path], expected, path)
