@@ -4,7 +4,7 @@
 Holds: a table of scenario runs through tools/web_packages.py's rule, and a small fixture
 (three assets, a page with the build's markers, a stand-in host) through
 platform/web/make_site.py: the package format, the unread file left out, the public and
-the test site's page, CSP and files.
+the test site's page, CSP and files; and the committed list naming every asset.
 Depends on: python3 alone.
 """
 import json
@@ -114,6 +114,18 @@ class MakeSiteTest(unittest.TestCase):
             page = f.read()
         self.assertIn('<script src="kestrawin-test.js"></script>', page)
         self.assertIn("connect-src 'self' http://127.0.0.1:* http://localhost:*;", page)
+
+
+class ListTest(unittest.TestCase):
+    def test_every_asset_has_a_package(self):
+        """A file missing from the list goes in the start package, which the first screen waits for."""
+        assets = os.path.join(ROOT, "assets")
+        on_disk = {os.path.relpath(os.path.join(d, f), assets) for d, _, fs in os.walk(assets) for f in fs}
+        on_disk = {rel for rel in on_disk if not rel.startswith("web" + os.sep)}
+        with open(os.path.join(ROOT, "platform", "web", "packages.txt"), encoding="utf-8") as text:
+            listed = {line.split("\t")[1] for line in text if line.strip() and not line.startswith("#")}
+        self.assertEqual(sorted(on_disk - listed), [], "not in packages.txt: make web-packages writes it again")
+        self.assertEqual(sorted(listed - on_disk), [], "listed but not in assets/")
 
 
 if __name__ == "__main__":
