@@ -2,13 +2,30 @@
 // Reads platform/web/packages.txt (tools/web_packages.py: package, path, "opened" by a
 // scenario or kept "beside" opened ones) and the asset files' sizes; prints the bytes
 // shipped in the web packages that no scenario opens (the choices the scenarios do not
-// make), with today's target, and what is not shipped at all ("unread").
-// Depends on: the standard library; KESTRAWIN_WEB_PACKAGES and KESTRAWIN_ASSETS_DIR.
+// make), with today's target, and what is not shipped at all ("unread"). The guide's
+// voices count as opened: the frame speaks each after a pause at its step, which the
+// scenarios make at a few steps only.
+// Depends on: scenes/frame/step_guide.h (the voices), the standard library;
+//        KESTRAWIN_WEB_PACKAGES and KESTRAWIN_ASSETS_DIR.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+
+#include "scenes/frame/step_guide.h"
+
+namespace {
+
+std::set<std::string> guideVoices() {
+  std::set<std::string> voices;
+  for (int scene = 1; scene <= 10; ++scene)
+    for (const GuideStep& step : guideSteps(scene)) voices.insert(promptVoice(step.prompt));
+  return voices;
+}
+
+}  // namespace
 
 void printWebPackageFigures() {
   constexpr double kMB = 1e6;
@@ -18,6 +35,7 @@ void printWebPackageFigures() {
     std::printf("web packages: %s cannot be read\n", KESTRAWIN_WEB_PACKAGES);
     return;
   }
+  const std::set<std::string> voices = guideVoices();
   double shipped = 0, unopened = 0, unread = 0;
   int unopenedFiles = 0, unreadFiles = 0;
   std::string line;
@@ -37,7 +55,7 @@ void printWebPackageFigures() {
       continue;
     }
     shipped += bytes;
-    if (how != "opened") {
+    if (how != "opened" && !voices.count(path)) {
       unopened += bytes;
       ++unopenedFiles;
     }
