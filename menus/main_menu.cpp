@@ -112,7 +112,10 @@ void MainMenu::loadSceneFiles() {
 void MainMenu::onEnter() {
   playbackGroundMusic(kMusic);
   addSoundButton(kSoundButtonPosition, this);
-  if (parentsButton_) addChild(parentsButton_.get(), kParentsButtonZ);
+  if (parentsButton_) {
+    addChild(parentsButton_.get(), kParentsButtonZ);
+    showParentsButtonWithItsPackage();
+  }
   if (heartSparkle_) {
     heartSparkle_->setPosition(kSparklePosition);
     addChild(heartSparkle_.get(), kSparkleZ);
@@ -212,6 +215,15 @@ void MainMenu::openMoreGames() {
   stopAllEffect();
   playEffect(kClickSound, false);
   parentalgate::openURL(kMoreGamesURL);
+}
+
+// The parents' gate and album come with the level map's package: in a page where that has
+// not arrived yet, the button shows once it has.
+void MainMenu::showParentsButtonWithItsPackage() {
+  const bool there = packagesProgress(levelMapPackages()) >= 1.0f;
+  parentsButton_->setVisible(there);
+  if (there) unschedule(kParentsButtonKey);
+  else if (!isScheduled(kParentsButtonKey)) schedule([this](float) { showParentsButtonWithItsPackage(); }, 0.25f, kParentsButtonKey);
 }
 
 void MainMenu::openPhotoAlbum() {

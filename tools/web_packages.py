@@ -11,7 +11,9 @@ Depends on: python3, strace, a native build (build/platform/desktop/kestrawin).
 
 The rule, per file:
 - opened by a scenario that never leaves the start-up chain (it names no level map,
-  GamePlaySceneSelection): "start" (the policy, splash and main menu);
+  GamePlaySceneSelection, and taps no parentsBtn: the main menu shows that button once the
+  gate and album behind it have come with "menus"): "start" (the policy, splash and main
+  menu);
 - else opened by a scenario that plays no mini-game: "menus" (the level map, the exit menu,
   the parents' gate and side);
 - opened only by scenarios that play mini-game N (they tap the level map's btns/N once):
@@ -35,6 +37,7 @@ import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 LEVEL_TAP = re.compile(r"^\s*tap\s+btns/(\d+)\s*$", re.M)
+PARENTS_TAP = re.compile(r"^\s*tap\s+parentsBtn\s*$", re.M)
 OPENED = re.compile(r'open(?:at)?\((?:AT_FDCWD, )?"([^"]+)".*\)\s*=\s*\d+')
 
 
@@ -58,6 +61,16 @@ def opened_files(host, scenario, assets):
                     if path.startswith(prefix) and os.path.isfile(path):
                         found.add(os.path.relpath(path, assets))
         return found
+
+
+def levels_played(name, steps):
+    """What a scenario's run stands for in assign(): "start", set() (menus alone), or its levels."""
+    played = {int(n) for n in LEVEL_TAP.findall(steps)}
+    if not played and "GamePlaySceneSelection" not in steps and not PARENTS_TAP.search(steps):
+        return "start"  # the start-up chain alone
+    if "whole_day" in name or len(played) > 1:
+        return {0, -1}  # several mini-games: attributes nothing, keeps what it opens
+    return played
 
 
 def assign(all_files, runs):
@@ -123,11 +136,7 @@ def main():
             path = os.path.join(scenarios, name)
             with open(path, encoding="utf-8") as text:
                 steps = text.read()
-            played = {int(n) for n in LEVEL_TAP.findall(steps)}
-            if not played and "GamePlaySceneSelection" not in steps:
-                played = "start"  # the start-up chain alone
-            elif "whole_day" in name or len(played) > 1:
-                played = {0, -1}  # several mini-games: attributes nothing, keeps what it opens
+            played = levels_played(name, steps)
             files = set()
             for _ in range(args.runs):
                 files |= opened_files(host, path, assets)

@@ -50,6 +50,20 @@ class AssignTest(unittest.TestCase):
             self.assertEqual(package[path], expected, path)
 
 
+class LevelsPlayedTest(unittest.TestCase):
+    def test_what_a_scenario_stands_for(self):
+        cases = [
+            ("startup_chain.scn", "wait 7.0\nexpect scene MainMenu\n", "start"),
+            ("parents.scn", "expect scene MainMenu\ntap parentsBtn\n", set()),  # the gate comes with menus
+            ("map.scn", "tap playBtn\nexpect scene GamePlaySceneSelection\n", set()),
+            ("spa.scn", "tap playBtn\ntap btns/3\n", {3}),
+            ("two.scn", "tap btns/3\ntap btns/4\n", {0, -1}),
+            ("whole_day.scn", "tap btns/1\n", {0, -1}),
+        ]
+        for name, steps, expected in cases:
+            self.assertEqual(web_packages.levels_played(name, steps), expected, name)
+
+
 class MakeSiteTest(unittest.TestCase):
     def make(self, test, config):
         root = tempfile.mkdtemp()

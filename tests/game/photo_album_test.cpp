@@ -161,6 +161,7 @@ TEST_F(PhotoAlbumTest, DeleteShowsTheNextPhotoAndAtLastTheEmptyAlbum) {
 class ParentsButtonTest : public GameWorld {
  protected:
   void TearDown() override {
+    stage::host::setPackageProgress(nullptr);
     stage::host::setPhotoAlbum({});
     stage::host::setParentalGate(false);
     stage::host::setStorePagesOpen(true);
@@ -200,6 +201,28 @@ TEST_F(ParentsButtonTest, ShownOnlyWithAnAlbumWhichOpensBehindTheGate) {
   touchUp();
   EXPECT_EQ(ParentalGate::current(), nullptr);
   EXPECT_NE(PhotoAlbumPanel::current(), nullptr);
+}
+
+// In a page whose level map package (the parents' gate and album with it) has not come,
+// the button waits hidden and shows once it is there.
+TEST_F(ParentsButtonTest, ShownOnceTheParentsSidePackageIsThere) {
+  float menus = 0.5f;
+  stage::host::setPackageProgress([&menus](const std::string& name) { return name == "menus" ? menus : 1.0f; });
+  FakeAlbum album;
+  album.install(false, false);
+  stage::host::setParentalGate(true);
+  MainMenu* menu = openMenu();
+  ASSERT_NE(menu->getParentsButton(), nullptr);
+  EXPECT_FALSE(menu->getParentsButton()->isVisible());
+  tap(centreOfBox(menu->getParentsButton()));
+  frames(1);
+  EXPECT_EQ(ParentalGate::current(), nullptr) << "a hidden button opens nothing";
+  menus = 1.0f;
+  advance(0.3f);
+  EXPECT_TRUE(menu->getParentsButton()->isVisible());
+  tap(centreOfBox(menu->getParentsButton()));
+  frames(1);
+  EXPECT_NE(ParentalGate::current(), nullptr);
 }
 
 TEST_F(ParentsButtonTest, WhereNoStorePageLeadsAnywhereMoreGamesIsNotShown) {
