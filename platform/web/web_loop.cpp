@@ -20,7 +20,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 #include "runner/node_lookup.h"
@@ -48,10 +47,6 @@ constexpr const char* kDataDir = "/data/";
 // after the callback that drew it returns, so work past a 60 Hz display's 16.7 ms shows
 // the game frame one display frame late. The rest is the browser's own.
 constexpr double kDisplayFrameWorkS = 0.012;
-
-double steadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 // What holds the game (any of them): the page's own visibility, and what the page's
 // lifecycle script reports (kestrawin_hold).
@@ -87,7 +82,7 @@ EM_BOOL tick(double stampMs, void*) {
   double interval = stage::Director::getInstance()->getAnimationInterval() * 1000.0;
   GateDecision due = decideFrame(play->gate, stampMs, interval);
   if (!due.draw) {  // a display frame between game frames: the pictures' slices go on in it
-    stage::Director::getInstance()->workBetweenFrames(steadySeconds());
+    stage::Director::getInstance()->workBetweenFrames(stage::steadySeconds());
     return EM_TRUE;
   }
   followCanvas();

@@ -199,25 +199,24 @@ TEST_F(Hand, AHeldFadeUploadsTheIncomingPicturesInTheTimeLeft) {
 TEST_F(Hand, WorkBetweenFramesGoesOnWithTheWorkLeft) {
   RecordingRenderer renderer;
   director()->setRenderer(&renderer);
-  int left = 0, calls = 0;
+  int left = 0;
   std::vector<double> starts;
   director()->setEndOfFrameWork([&](double start) {
-    ++calls;
     starts.push_back(start);
     return --left > 0;
   });
   director()->setHandOverWaitsForEndOfFrameWork(true);
   runScene();
   director()->workBetweenFrames(1.0);
-  EXPECT_EQ(calls, 0) << "nothing was left";
+  EXPECT_TRUE(starts.empty()) << "nothing was left";
   left = 100;
   director()->replaceScene(Scene::create());
   driver->frames(8);  // the middle is crossed in the 8th frame
   ASSERT_TRUE(director()->getTransition()->isHeld());
-  calls = 0, starts.clear(), left = 3;
+  starts.clear(), left = 3;
   director()->stopAnimation();
   director()->workBetweenFrames(42.0);
-  EXPECT_EQ(calls, 0) << "stopped";
+  EXPECT_TRUE(starts.empty()) << "stopped";
   director()->startAnimation();
   for (int i = 0; i < 4; ++i) director()->workBetweenFrames(42.0);
   EXPECT_EQ(starts, (std::vector<double>{42.0, 42.0, 42.0})) << "called while some was left";

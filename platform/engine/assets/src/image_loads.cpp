@@ -216,10 +216,6 @@ class WorkerThreads : public BackEnd {
 };
 #endif
 
-double steadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 // Loads decoded a few rows at a time at the end of the main thread's frames, as long as
 // the frame is younger than the slice deadline; at least one step a frame, so the queue
 // always moves. A load whose pixels are wanted before its turn is decoded then, the rest

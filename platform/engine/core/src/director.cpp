@@ -152,8 +152,7 @@ void Director::mainLoop(float dt) {
   if (!animating_ || ended_) return;
   // The frame began when the input handled since the last one did (a tap may build a
   // screen): the end-of-frame work gets what is left of the frame after both.
-  const double start = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count() -
-                       dispatcher_.takeDispatchSeconds();
+  const double start = steadySeconds() - dispatcher_.takeDispatchSeconds();
   if (restarted_) {
     dt = std::min(dt, float(interval_));
     restarted_ = false;
@@ -168,6 +167,10 @@ void Director::mainLoop(float dt) {
   dispatcher_.takeDispatchSeconds();  // dispatched within this frame: counted already
   ++frames_;
   AutoreleasePool::current().drain();
+}
+
+double steadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 void Director::workBetweenFrames(double startSeconds) {

@@ -7,7 +7,6 @@
 //        incoming scene's pictures decoded, then uploaded in the frames' time left).
 // Depends on: director.h, renderer.h, action_timing.h, create.h, log.h.
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <set>
 
@@ -119,7 +118,7 @@ bool TransitionFade::prepareIncoming(Renderer& renderer, double until) {
   collectTextures(in_, textures);
   size_t bytes = 0;
   for (Texture2D* texture : textures) {
-    const double now = std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    const double now = steadySeconds();
     if (now >= until || bytes >= kUploadBytesPerFrame) return true;
     bytes += renderer.prepareTexture(*texture);  // nothing to do once uploaded
   }

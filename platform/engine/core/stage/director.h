@@ -2,7 +2,8 @@
 // Holds: Director — the running scene, replaceScene with a 0.5 s fade through black,
 //        the fixed frame interval, stopping and starting the frame loop, end(), and
 //        access to the view, scheduler, action manager, event dispatcher, texture cache
-//        and renderer. TransitionFade is the fade scene used for hand-overs.
+//        and renderer. TransitionFade is the fade scene used for hand-overs. steadySeconds,
+//        the clock of frame starts and deadlines.
 // Depends on: every other core header.
 #pragma once
 #include <functional>
@@ -16,6 +17,9 @@
 namespace stage {
 
 class Renderer;
+
+// Seconds of the steady clock: the frame's start and the end-of-frame work's deadlines.
+double steadySeconds();
 
 // Fades the outgoing scene out through a colour and the incoming one in. The incoming
 // scene enters at the start and gets onEnterTransitionDidFinish at the end; the outgoing
