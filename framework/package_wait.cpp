@@ -19,6 +19,7 @@ namespace {
 
 constexpr int kWaitZ = 10000;        // above everything of the leaving screen
 constexpr float kPollSeconds = 0.1f;  // how often the package is asked after
+constexpr const char* kShowKey = "showWhenPresent";
 
 }  // namespace
 
@@ -62,4 +63,17 @@ void handOverWhenPresent(stage::Node* screen, const std::vector<std::string>& pa
         gameLog("the package %s is there: the hand-over goes on", packages.back().c_str());
         handOver();
       }))));
+}
+
+void showWhenPresent(stage::Node* node, const std::vector<std::string>& packages) {
+  const bool there = packagesProgress(packages) >= 1.0f;
+  node->setVisible(there);
+  if (there) return;
+  node->schedule(
+      [node, packages](float) {
+        if (packagesProgress(packages) < 1.0f) return;
+        node->setVisible(true);
+        node->unschedule(kShowKey);
+      },
+      kPollSeconds, kShowKey);
 }

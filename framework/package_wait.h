@@ -5,7 +5,7 @@
 //        and handOverWhenPresent: at once when the host says they are there (always on the
 //        desktop), else behind the game's loading overlay, its bar following the download,
 //        until they are; a failed download keeps the overlay up while the page offers its
-//        retry.
+//        retry; showWhenPresent: a node hidden until its packages are there.
 // Depends on: stage/host.h (packageProgress), ads/load_ad.h (the overlay's pictures),
 //        stage core (sprite, draw, actions, event).
 #pragma once
@@ -24,3 +24,6 @@ float packagesProgress(const std::vector<std::string>& packages);
 void handOverWhenPresent(stage::Node* screen, const std::vector<std::string>& packages, std::function<void()> handOver);
 // The same for mini-game N.
 void handOverWhenPresent(stage::Node* screen, int sceneNumber, std::function<void()> handOver);
+// Shows `node` at once when the packages are there, else hides it until they are (a
+// button whose panel needs them).
+void showWhenPresent(stage::Node* node, const std::vector<std::string>& packages);

@@ -114,7 +114,7 @@ void MainMenu::onEnter() {
   addSoundButton(kSoundButtonPosition, this);
   if (parentsButton_) {
     addChild(parentsButton_.get(), kParentsButtonZ);
-    showParentsButtonWithItsPackage();
+    showWhenPresent(parentsButton_.get(), levelMapPackages());  // the gate and album come with the map
   }
   if (heartSparkle_) {
     heartSparkle_->setPosition(kSparklePosition);
@@ -215,15 +215,6 @@ void MainMenu::openMoreGames() {
   stopAllEffect();
   playEffect(kClickSound, false);
   parentalgate::openURL(kMoreGamesURL);
-}
-
-// The parents' gate and album come with the level map's package: in a page where that has
-// not arrived yet, the button shows once it has.
-void MainMenu::showParentsButtonWithItsPackage() {
-  const bool there = packagesProgress(levelMapPackages()) >= 1.0f;
-  parentsButton_->setVisible(there);
-  if (there) unschedule(kParentsButtonKey);
-  else if (!isScheduled(kParentsButtonKey)) schedule([this](float) { showParentsButtonWithItsPackage(); }, 0.25f, kParentsButtonKey);
 }
 
 void MainMenu::openPhotoAlbum() {

@@ -32,7 +32,6 @@ class MainMenu : public loadAd {
   static constexpr stage::Vec2 kParentsButtonPosition{910, 524};
   static constexpr const char* kParentsButtonImage = "photoAlbum/parents.png";
   static constexpr int kParentsButtonZ = 5;
-  static constexpr const char* kParentsButtonKey = "parentsButton";
   static constexpr stage::Vec2 kSparklePosition{480, 320};
   static constexpr int kSparkleZ = 6, kCoverZ = 20, kPanelZ = 30;
   // Each third of girlAnimations' cycle.
@@ -80,7 +79,6 @@ class MainMenu : public loadAd {
   void runTimelines();
   void playIntro();
   void openMoreGames();
-  void showParentsButtonWithItsPackage();
   void openPhotoAlbum();
   void pressPlay();
   void greetFromTitle();
