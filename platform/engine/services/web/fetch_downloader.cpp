@@ -44,7 +44,7 @@ std::string keep(const std::vector<char>& body, const std::string& partPath, con
 
 class FetchDownloader final : public Downloader, public std::enable_shared_from_this<FetchDownloader> {
  public:
-  explicit FetchDownloader(int connectTimeoutSeconds) : connectTimeout_(connectTimeoutSeconds) {}
+  FetchDownloader() = default;
   ~FetchDownloader() override { cancelAll(); }
 
   void downloadAsync(const std::vector<DownloadUnit>& units, const std::string& batchName) override {
@@ -109,7 +109,6 @@ class FetchDownloader final : public Downloader, public std::enable_shared_from_
     transfers_.insert(*id);
   }
 
-  int connectTimeout_;  // the browser has no connect time-out of its own to set
   unsigned id_ = ++downloaderCount;
   unsigned epoch_ = 0;
   std::string group_ = newGroup();
@@ -118,8 +117,9 @@ class FetchDownloader final : public Downloader, public std::enable_shared_from_
 
 }  // namespace
 
-std::shared_ptr<Downloader> Downloader::create(int connectTimeoutSeconds) {
-  return std::make_shared<FetchDownloader>(connectTimeoutSeconds);
+// The browser has no connect time-out of its own to set.
+std::shared_ptr<Downloader> Downloader::create(int /*connectTimeoutSeconds*/) {
+  return std::make_shared<FetchDownloader>();
 }
 
 }  // namespace stage
